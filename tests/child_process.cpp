@@ -1,0 +1,129 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace {
+
+void check(int result, const char* what) {
+  if (result != 0) throw std::runtime_error(what);
+}
+
+// Reads what is there without blocking; returns false once the writer has closed.
+bool drain(int fd, std::string& into) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      into.append(buffer, static_cast<size_t>(got));
+      continue;
+    }
+    return got < 0 && errno == EAGAIN;
+  }
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command) {
+  int out_pipe[2];
+  int err_pipe[2];
+  check(pipe2(out_pipe, O_CLOEXEC | O_NONBLOCK), "pipe");
+  check(pipe2(err_pipe, O_CLOEXEC | O_NONBLOCK), "pipe");
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&files, out_pipe[1], 1);
+  posix_spawn_file_actions_adddup2(&files, err_pipe[1], 2);
+
+  // The caller may run with SIGINT ignored or blocked (a background job); the child must not.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigset_t none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
+
+  std::vector<char*> argv;
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+
+  started_ = std::chrono::steady_clock::now();
+  const int spawned = posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  out_fd_ = out_pipe[0];
+  err_fd_ = err_pipe[0];
+  check(spawned, "posix_spawn");
+}
+
+ChildProcess::~ChildProcess() {
+  if (!reaped_ && pid_ > 0) {
+    kill_group();
+    waitpid(pid_, nullptr, 0);
+  }
+  close(out_fd_);
+  close(err_fd_);
+}
+
+void ChildProcess::send(int signal_number) const { kill(pid_, signal_number); }
+
+void ChildProcess::kill_group() const { kill(-pid_, SIGKILL); }
+
+std::chrono::milliseconds ChildProcess::since_start() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               started_);
+}
+
+ChildProcess::Outcome ChildProcess::wait(std::chrono::milliseconds limit) {
+  Outcome outcome;
+  bool out_open = true;
+  bool err_open = true;
+  for (;;) {
+    if (out_open) out_open = drain(out_fd_, outcome.out);
+    if (err_open) err_open = drain(err_fd_, outcome.err);
+    const pid_t done = waitpid(pid_, &outcome.status, WNOHANG);
+    if (done == pid_) {
+      outcome.elapsed = since_start();
+      reaped_ = true;
+      break;
+    }
+    if (since_start() >= limit) {
+      outcome.timed_out = true;
+      kill_group();
+      waitpid(pid_, &outcome.status, 0);
+      outcome.elapsed = since_start();
+      reaped_ = true;
+      break;
+    }
+    pollfd fds[] = {{out_open ? out_fd_ : -1, POLLIN, 0}, {err_open ? err_fd_ : -1, POLLIN, 0}};
+    poll(fds, 2, 2);
+  }
+  // Whatever was written before the end is still in the pipes.
+  drain(out_fd_, outcome.out);
+  drain(err_fd_, outcome.err);
+  return outcome;
+}
+
+std::string delay_executable() {
+  const char* path = std::getenv("DELAY_EXECUTABLE");
+  if (path == nullptr) throw std::runtime_error("DELAY_EXECUTABLE is not set");
+  return path;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// The built executable run as a real process, with its own stdout and stderr captured.
+class ChildProcess {
+ public:
+  // Starts `command` (program first) with stdin from /dev/null and the default action for every
+  // signal, in a process group of its own so that a tracer and its tracee end together.
+  explicit ChildProcess(const std::vector<std::string>& command);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  void send(int signal_number) const;
+  void kill_group() const;
+
+  // Collects output until the process ends or `limit` has passed since the start; a process
+  // still running then is killed, and `timed_out` says so.
+  struct Outcome {
+    int status = 0;
+    bool timed_out = false;
+    std::string out;
+    std::string err;
+    std::chrono::milliseconds elapsed{};
+  };
+  Outcome wait(std::chrono::milliseconds limit);
+
+  std::chrono::milliseconds since_start() const;
+
+ private:
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  int err_fd_ = -1;
+  bool reaped_ = false;
+  std::chrono::steady_clock::time_point started_;
+};
+
+// The path of the executable under test, from the environment CTest sets.
+std::string delay_executable();

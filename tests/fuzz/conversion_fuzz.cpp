@@ -1,0 +1,51 @@
+// Checks the conversion and the millisecond count against a reference that works another way:
+// on 64-bit values reduced modulo 2^32 at every step, with the sign applied through int64.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "milliseconds.h"
+#include "seconds.h"
+
+namespace {
+
+constexpr std::int64_t kTwoPow32 = std::int64_t{1} << 32;
+
+std::int64_t reference_seconds(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+  text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+  std::int64_t sign = 1;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    if (text.front() == '-') sign = -1;
+    text.remove_prefix(1);
+  }
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    value = (value * 10 + (c - '0')) % kTwoPow32;
+  }
+  value = (sign * value % kTwoPow32 + kTwoPow32) % kTwoPow32;
+  return value >= kTwoPow32 / 2 ? value - kTwoPow32 : value;
+}
+
+std::int64_t reference_milliseconds(std::int64_t seconds) {
+  return (seconds * 1000 % kTwoPow32 + kTwoPow32) % kTwoPow32;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // An argument ends at its first NUL, as it does in the argument vector.
+  const std::string argument(reinterpret_cast<const char*>(data), size);
+  const std::string_view text(argument.c_str());
+
+  const delay::Seconds seconds = delay::to_seconds(argument.c_str());
+  const delay::Milliseconds milliseconds = delay::to_milliseconds(seconds);
+  if (seconds != reference_seconds(text)) std::abort();
+  if (milliseconds != reference_milliseconds(seconds)) std::abort();
+  // Every count is a multiple of 8, so none is the all-ones count that never ends.
+  if (milliseconds % 8 != 0 || milliseconds == UINT32_MAX) std::abort();
+  return 0;
+}

@@ -1,0 +1,112 @@
+// The built executable as a process: silence, exit status, how long it takes, and signals.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string all_bytes_from_1_to_255() {
+  std::string bytes;
+  for (int byte = 1; byte <= 0xFF; ++byte) bytes.push_back(static_cast<char>(byte));
+  return bytes;
+}
+
+// The longest single argument Linux passes: 128 KiB with its NUL.
+constexpr size_t kLongest = 128 * 1024 - 1;
+
+struct QuickCase {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+void PrintTo(const QuickCase& c, std::ostream* out) { *out << c.name; }
+
+// Arguments whose wait is zero or none: each must end at once, silently, with status 0.
+class EndsAtOnce : public testing::TestWithParam<QuickCase> {};
+
+TEST_P(EndsAtOnce, SilentlyWithStatusZero) {
+  std::vector<std::string> command{delay_executable()};
+  for (const std::string& argument : GetParam().arguments) command.push_back(argument);
+
+  ChildProcess child(command);
+  const ChildProcess::Outcome outcome = child.wait(10s);
+
+  ASSERT_FALSE(outcome.timed_out);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+  EXPECT_LT(outcome.elapsed, 1s);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadAndZeroArguments, EndsAtOnce,
+    testing::Values(QuickCase{"none", {}}, QuickCase{"empty", {""}}, QuickCase{"zero", {"0"}},
+                    QuickCase{"x5", {"x5"}}, QuickCase{"sign_space", {"- 5"}},
+                    QuickCase{"two_signs", {"+-5"}},
+                    QuickCase{"nbsp",
+                              {"\xA0"
+                               "5"}},
+                    QuickCase{"int_min", {"-2147483648"}}, QuickCase{"two_pow_31", {"2147483648"}},
+                    QuickCase{"two_pow_32", {"4294967296"}},
+                    QuickCase{"hundreds_of_digits", {std::string("1").append(300, '0')}},
+                    QuickCase{"all_bytes", {all_bytes_from_1_to_255()}},
+                    QuickCase{"longest_letters", {std::string(kLongest, 'x')}},
+                    QuickCase{"longest_high_bytes", {std::string(kLongest, '\xFF')}},
+                    QuickCase{"longest_spaces_then_zero", {std::string(kLongest - 1, ' ') + "0"}},
+                    QuickCase{"later_arguments_ignored", {"0", "9", "x", "--help"}}),
+    [](const testing::TestParamInfo<QuickCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+TEST(Wait, OfOneSecondNeverEndsEarlyAndStaysSilent) {
+  ChildProcess child({delay_executable(), "1"});
+  const ChildProcess::Outcome outcome = child.wait(10s);
+
+  ASSERT_FALSE(outcome.timed_out);
+  EXPECT_GE(outcome.elapsed, 1000ms);
+  EXPECT_LT(outcome.elapsed, 4000ms);
+  EXPECT_EQ(outcome.out + outcome.err, "");
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+}
+
+TEST(Wait, SurvivesAStopAndKeepsItsOriginalDeadline) {
+  ChildProcess child({delay_executable(), "2"});
+  std::this_thread::sleep_for(100ms);
+  child.send(SIGSTOP);
+  std::this_thread::sleep_for(1800ms);
+  child.send(SIGCONT);
+  const ChildProcess::Outcome outcome = child.wait(10s);
+
+  ASSERT_FALSE(outcome.timed_out);
+  EXPECT_GE(outcome.elapsed, 2000ms) << "ended early after the stop";
+  // A wait that paused its clock while stopped would end near 3.8 s.
+  EXPECT_LT(outcome.elapsed, 3500ms);
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+}
+
+TEST(Wait, EndsByTheDefaultActionOfAnInterrupt) {
+  ChildProcess child({delay_executable(), "60"});
+  std::this_thread::sleep_for(200ms);
+  child.send(SIGINT);
+  const ChildProcess::Outcome outcome = child.wait(10s);
+
+  ASSERT_FALSE(outcome.timed_out);
+  ASSERT_TRUE(WIFSIGNALED(outcome.status));
+  EXPECT_EQ(WTERMSIG(outcome.status), SIGINT);
+  EXPECT_EQ(outcome.out + outcome.err, "");
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// What reaches the kernel, read with strace: the one wait call with its length, and no I/O.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The call that a count of milliseconds gives at the kernel, as strace prints it.
+std::string wait_call_for(std::uint32_t milliseconds) {
+  if (milliseconds == 0) return "sched_yield()";
+  std::ostringstream call;
+  call << "clock_nanosleep(CLOCK_MONOTONIC, 0, {tv_sec=" << milliseconds / 1000
+       << ", tv_nsec=" << milliseconds % 1000 * 1000000 << "}";
+  return call.str();
+}
+
+const std::set<std::string> kWaitCalls{"clock_nanosleep", "nanosleep", "sched_yield", "pause",
+                                       "select",          "pselect6",  "poll",        "ppoll",
+                                       "epoll_wait"};
+const std::set<std::string> kInputOutputCalls{
+    "open",    "openat",   "openat2",  "creat", "read",      "pread64",
+    "readv",   "preadv",   "preadv2",  "write", "pwrite64",  "writev",
+    "pwritev", "pwritev2", "sendfile", "ioctl", "getdents64"};
+
+struct Trace {
+  std::vector<std::string> lines;
+
+  static std::string name_of(const std::string& line) { return line.substr(0, line.find('(')); }
+
+  std::vector<std::string> calls_among(const std::set<std::string>& names) const {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+      if (names.count(name_of(line)) != 0) found.push_back(line);
+    return found;
+  }
+};
+
+Trace read_trace(const std::string& path) {
+  Trace trace;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) trace.lines.push_back(line);
+  return trace;
+}
+
+std::string temporary_path() {
+  const char* directory = std::getenv("TMPDIR");
+  std::string path = std::string(directory != nullptr ? directory : "/tmp") + "/delay-trace-XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd >= 0) close(fd);
+  return path;
+}
+
+std::string strace() {
+  const char* path = std::getenv("DELAY_STRACE");
+  return path != nullptr ? path : "strace";
+}
+
+struct TraceCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::optional<std::uint32_t> milliseconds;  // none: no wait call at all
+};
+
+void PrintTo(const TraceCase& c, std::ostream* out) { *out << c.name; }
+
+class KernelSees : public testing::TestWithParam<TraceCase> {};
+
+// Runs the case under strace until its wait call shows or it ends; a wait of hours or days is
+// cut short by killing tracer and tracee together once the call is on record.
+TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
+  const TraceCase& c = GetParam();
+  const std::string trace_path = temporary_path();
+  std::vector<std::string> command{strace(), "-o", trace_path, "--", delay_executable()};
+  for (const std::string& argument : c.arguments) command.push_back(argument);
+
+  const bool long_wait = c.milliseconds.value_or(0) > 0;
+  ChildProcess tracer(command);
+  ChildProcess::Outcome outcome;
+  if (long_wait) {
+    while (tracer.since_start() < 10s && read_trace(trace_path).calls_among(kWaitCalls).empty())
+      std::this_thread::sleep_for(10ms);
+    tracer.kill_group();
+  } else {
+    outcome = tracer.wait(10s);
+  }
+  const Trace trace = read_trace(trace_path);
+  std::remove(trace_path.c_str());
+
+  const std::vector<std::string> waits = trace.calls_among(kWaitCalls);
+  if (c.milliseconds) {
+    ASSERT_EQ(waits.size(), 1u) << "the whole wait must be one call";
+    const std::string expected = wait_call_for(*c.milliseconds);
+    EXPECT_EQ(waits[0].substr(0, expected.size()), expected);
+  } else {
+    EXPECT_TRUE(waits.empty()) << waits[0];
+  }
+  EXPECT_EQ(trace.calls_among(kInputOutputCalls), std::vector<std::string>{});
+  if (!long_wait) {
+    ASSERT_FALSE(outcome.timed_out);
+    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0);
+    ASSERT_FALSE(trace.lines.empty());
+    EXPECT_EQ(trace.lines.back(), "+++ exited with 0 +++");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, KernelSees,
+                         testing::Values(TraceCase{"none", {}, std::nullopt},
+                                         TraceCase{"empty", {""}, 0}, TraceCase{"x5", {"x5"}, 0},
+                                         TraceCase{"two_pow_31", {"2147483648"}, 0},
+                                         TraceCase{"five_then_nine", {"5", "9"}, 5000},
+                                         TraceCase{"spaces_sign_zeros", {" \t+007.5"}, 7000},
+                                         TraceCase{"minus_one", {"-1"}, 4294966296u},
+                                         TraceCase{"int_max", {"2147483647"}, 4294966296u},
+                                         TraceCase{"largest_unwrapped", {"4294967"}, 4294967000u},
+                                         TraceCase{"first_wrapped", {"4294968"}, 704},
+                                         TraceCase{"ten_digits", {"9999999999"}, 1316133912u}),
+                         [](const testing::TestParamInfo<TraceCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+}  // namespace
