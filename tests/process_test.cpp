@@ -53,10 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     BadAndZeroArguments, EndsAtOnce,
     testing::Values(QuickCase{"none", {}}, QuickCase{"empty", {""}}, QuickCase{"zero", {"0"}},
                     QuickCase{"x5", {"x5"}}, QuickCase{"sign_space", {"- 5"}},
-                    QuickCase{"two_signs", {"+-5"}},
-                    QuickCase{"nbsp",
-                              {"\xA0"
-                               "5"}},
+                    QuickCase{"two_signs", {"+-5"}}, QuickCase{"nbsp", {"\xA0\x35"}},
                     QuickCase{"int_min", {"-2147483648"}}, QuickCase{"two_pow_31", {"2147483648"}},
                     QuickCase{"two_pow_32", {"4294967296"}},
                     QuickCase{"hundreds_of_digits", {std::string("1").append(300, '0')}},
