@@ -14,9 +14,13 @@ failed=0
 pass() { passed=$((passed + 1)); echo "ok - $1"; }
 fail() { failed=$((failed + 1)); echo "not ok - $1: $2"; }
 
-# The counts of the Sleep calls made from the program itself (its image sits at 0x00400000).
+# The counts of the Sleep calls made by the program itself: in its own process (Wine's own
+# services may start beside it and inherit the trace) and from its own image at 0x00400000.
 sleep_counts() {
-  grep -a 'Call KERNEL32\.Sleep(' "$1" | grep -a ' ret=004' |
+  local pid
+  pid=$(grep -a 'Loaded L".*delay\.exe" at 00400000' "$1" | head -1 | cut -d: -f1)
+  [ -n "$pid" ] || return 0
+  grep -a "^$pid:[0-9a-f]*:Call KERNEL32\.Sleep(" "$1" | grep -a ' ret=004' |
     sed 's/.*KERNEL32\.Sleep(\([0-9A-Fa-f]*\)).*/\1/' | tr 'A-F' 'a-f'
 }
 
@@ -25,7 +29,7 @@ expect_sleep() {
   local name=$1 expected=$2
   shift 2
   local trace=$work/relay.txt
-  WINEDEBUG=+relay "$wine" "$exe" "$@" >/dev/null 2>"$trace" &
+  WINEDEBUG=+pid,+loaddll,+relay "$wine" "$exe" "$@" >/dev/null 2>"$trace" &
   local pid=$! waited=0
   while kill -0 "$pid" 2>/dev/null && [ $waited -lt 600 ]; do
     # A wait that is not 0 need not run its course once the call is on record.

@@ -4,12 +4,15 @@ find_program(DELAY_WINE wine REQUIRED)
 find_program(DELAY_WINESERVER NAMES wineserver wineserver32
              PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine REQUIRED)
 set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
-# 32-bit, and without the .NET and HTML engines that it would otherwise offer to download.
-set(wine_environment WINEPREFIX=${prefix} WINEARCH=win32 "WINEDLLOVERRIDES=mscoree,mshtml=")
+# 32-bit, without the .NET and HTML engines that it would otherwise offer to download, and with
+# Wine's own diagnostics off so that only the program's output reaches the tests.
+set(wine_environment WINEPREFIX=${prefix} WINEARCH=win32 "WINEDLLOVERRIDES=mscoree,mshtml="
+                     WINEDEBUG=-all)
 
-add_test(NAME wine_prefix_setup
-         COMMAND sh -c "rm -rf '${prefix}' && WINEDEBUG=-all '${DELAY_WINE}' wineboot --init")
-add_test(NAME wine_prefix_cleanup COMMAND ${DELAY_WINESERVER} -k)
+foreach(action setup cleanup)
+  add_test(NAME wine_prefix_${action} COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh ${action}
+                                              ${DELAY_WINE} ${DELAY_WINESERVER})
+endforeach()
 set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine)
 

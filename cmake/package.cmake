@@ -1,0 +1,25 @@
+# What `cmake --install` puts in place, and the release archives CPack makes of it:
+# a .tar.gz for Linux (bin/delay, the man page, README, LICENSE), a .zip for Windows
+# (delay.exe, README, LICENSE, side by side).
+if(WIN32)
+  set(bin_dir .)
+  set(doc_dir .)
+  set(CPACK_GENERATOR ZIP)
+  set(package_system windows-x86)
+else()
+  set(bin_dir ${CMAKE_INSTALL_BINDIR})
+  set(doc_dir ${CMAKE_INSTALL_DOCDIR})
+  set(CPACK_GENERATOR TGZ)
+  set(package_system linux-${CMAKE_SYSTEM_PROCESSOR})
+  install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+install(TARGETS delay RUNTIME DESTINATION ${bin_dir})
+install(FILES README.md LICENSE DESTINATION ${doc_dir})
+
+set(CPACK_PACKAGE_NAME delay)
+set(CPACK_PACKAGE_VENDOR "The delay authors")
+set(CPACK_PACKAGE_FILE_NAME delay-${PROJECT_VERSION}-${package_system})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
+include(CPack)

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the release archive with CPack, unpacks it, checks what it holds, and runs the binary
+# inside it (through RUNNER, such as wine, when one is given).
+# Usage: package_test.sh BUILD_DIR BINARY_IN_ARCHIVE FILE_IN_ARCHIVE... [-- RUNNER...]
+set -u
+build=$1
+binary=$2
+shift 2
+files=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do files+=("$1"); shift; done
+[ $# -gt 0 ] && shift
+runner=("$@")
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "ok - $1"; }
+fail() { failed=$((failed + 1)); echo "not ok - $1"; }
+
+rm -rf "$build/package"
+cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null || fail "cpack"
+archive=$(find "$build/package" -maxdepth 1 -name 'delay-*' \( -name '*.tar.gz' -o -name '*.zip' \))
+[ -n "$archive" ] && pass "archive $(basename "$archive")" || fail "no archive"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+(cd "$unpacked" && cmake -E tar xf "$archive")
+top=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
+for file in "$binary" "${files[@]}"; do
+  [ -f "$top/$file" ] && pass "holds $file" || fail "holds $file"
+done
+
+for argument in 0 x5; do
+  output=$("${runner[@]}" "$top/$binary" "$argument" 2>&1)
+  status=$?
+  [ $status -eq 0 ] && [ -z "$output" ] && pass "runs with $argument" ||
+    fail "runs with $argument: status $status, output [$output]"
+done
+
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]
