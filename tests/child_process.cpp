@@ -34,7 +34,11 @@ bool drain(int fd, std::string& into) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command) {
+ChildProcess::ChildProcess(const std::vector<std::string>& command)
+    : ChildProcess(command.at(0), command) {}
+
+ChildProcess::ChildProcess(const std::string& program,
+                           const std::vector<std::string>& argument_vector) {
   int out_pipe[2];
   int err_pipe[2];
   check(pipe2(out_pipe, O_CLOEXEC | O_NONBLOCK), "pipe");
@@ -60,11 +64,12 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command) {
                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  for (const std::string& word : argument_vector) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 
   started_ = std::chrono::steady_clock::now();
-  const int spawned = posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid_, program.c_str(), &files, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   close(out_pipe[1]);

@@ -12,6 +12,8 @@ class ChildProcess {
   // Starts `command` (program first) with stdin from /dev/null and the default action for every
   // signal, in a process group of its own so that a tracer and its tracee end together.
   explicit ChildProcess(const std::vector<std::string>& command);
+  // Runs `program` with exactly `argument_vector`, which need not start with its name.
+  ChildProcess(const std::string& program, const std::vector<std::string>& argument_vector);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -66,6 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param_info.param.name);
     });
 
+// An empty argument vector, as a caller of execve may hand over: no argument, so no wait.
+TEST(Start, WithAnEmptyArgumentVectorEndsAtOnceSilently) {
+  ChildProcess child(delay_executable(), {});
+  const ChildProcess::Outcome outcome = child.wait(10s);
+
+  ASSERT_FALSE(outcome.timed_out);
+  EXPECT_EQ(outcome.out + outcome.err, "");
+  ASSERT_TRUE(WIFEXITED(outcome.status));
+  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+  EXPECT_LT(outcome.elapsed, 1s);
+}
+
+// The vector the start-up hands over, name and all: a name that is itself a number is never
+// taken for the first argument.
+TEST(Start, TakesTheFirstArgumentAfterTheName) {
+  ChildProcess child(delay_executable(), {"30", "0"});
+  const ChildProcess::Outcome outcome = child.wait(10s);
+
+  ASSERT_FALSE(outcome.timed_out);
+  EXPECT_LT(outcome.elapsed, 1s);
+}
+
 TEST(Wait, OfOneSecondNeverEndsEarlyAndStaysSilent) {
   ChildProcess child({delay_executable(), "1"});
   const ChildProcess::Outcome outcome = child.wait(10s);

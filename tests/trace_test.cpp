@@ -44,6 +44,13 @@ struct Trace {
 
   static std::string name_of(const std::string& line) { return line.substr(0, line.find('(')); }
 
+  std::vector<std::string> call_names() const {
+    std::vector<std::string> names;
+    for (const std::string& line : lines)
+      if (line.find('(') != std::string::npos) names.push_back(name_of(line));
+    return names;
+  }
+
   std::vector<std::string> calls_among(const std::set<std::string>& names) const {
     std::vector<std::string> found;
     for (const std::string& line : lines)
@@ -112,6 +119,13 @@ TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
     EXPECT_TRUE(waits.empty()) << waits[0];
   }
   EXPECT_EQ(trace.calls_among(kInputOutputCalls), std::vector<std::string>{});
+  if (std::getenv("DELAY_FREESTANDING") != nullptr) {
+    // Without a C library a run is the exec, the one wait, and the exit: nothing else.
+    std::vector<std::string> expected_calls{"execve"};
+    if (c.milliseconds) expected_calls.push_back(Trace::name_of(waits[0]));
+    if (!long_wait) expected_calls.push_back("exit_group");
+    EXPECT_EQ(trace.call_names(), expected_calls);
+  }
   if (!long_wait) {
     ASSERT_FALSE(outcome.timed_out);
     EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0);
