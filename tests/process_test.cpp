@@ -24,6 +24,15 @@ std::string all_bytes_from_1_to_255() {
 // The longest single argument Linux passes: 128 KiB with its NUL.
 constexpr size_t kLongest = 128 * 1024 - 1;
 
+// Ended by itself, wrote not one byte, and exited with status 0.
+void expect_silent_exit_with_zero(const ChildProcess::Outcome& outcome) {
+  EXPECT_FALSE(outcome.timed_out);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0)
+      << "wait status " << outcome.status;
+}
+
 struct QuickCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -41,11 +50,7 @@ TEST_P(EndsAtOnce, SilentlyWithStatusZero) {
   ChildProcess child(command);
   const ChildProcess::Outcome outcome = child.wait(10s);
 
-  ASSERT_FALSE(outcome.timed_out);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "");
-  ASSERT_TRUE(WIFEXITED(outcome.status));
-  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+  expect_silent_exit_with_zero(outcome);
   EXPECT_LT(outcome.elapsed, 1s);
 }
 
@@ -71,10 +76,7 @@ TEST(Start, WithAnEmptyArgumentVectorEndsAtOnceSilently) {
   ChildProcess child(delay_executable(), {});
   const ChildProcess::Outcome outcome = child.wait(10s);
 
-  ASSERT_FALSE(outcome.timed_out);
-  EXPECT_EQ(outcome.out + outcome.err, "");
-  ASSERT_TRUE(WIFEXITED(outcome.status));
-  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
+  expect_silent_exit_with_zero(outcome);
   EXPECT_LT(outcome.elapsed, 1s);
 }
 
@@ -84,7 +86,7 @@ TEST(Start, TakesTheFirstArgumentAfterTheName) {
   ChildProcess child(delay_executable(), {"30", "0"});
   const ChildProcess::Outcome outcome = child.wait(10s);
 
-  ASSERT_FALSE(outcome.timed_out);
+  expect_silent_exit_with_zero(outcome);
   EXPECT_LT(outcome.elapsed, 1s);
 }
 
@@ -92,12 +94,9 @@ TEST(Wait, OfOneSecondNeverEndsEarlyAndStaysSilent) {
   ChildProcess child({delay_executable(), "1"});
   const ChildProcess::Outcome outcome = child.wait(10s);
 
-  ASSERT_FALSE(outcome.timed_out);
+  expect_silent_exit_with_zero(outcome);
   EXPECT_GE(outcome.elapsed, 1000ms);
   EXPECT_LT(outcome.elapsed, 4000ms);
-  EXPECT_EQ(outcome.out + outcome.err, "");
-  ASSERT_TRUE(WIFEXITED(outcome.status));
-  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
 }
 
 TEST(Wait, SurvivesAStopAndKeepsItsOriginalDeadline) {
@@ -108,12 +107,10 @@ TEST(Wait, SurvivesAStopAndKeepsItsOriginalDeadline) {
   child.send(SIGCONT);
   const ChildProcess::Outcome outcome = child.wait(10s);
 
-  ASSERT_FALSE(outcome.timed_out);
+  expect_silent_exit_with_zero(outcome);
   EXPECT_GE(outcome.elapsed, 2000ms) << "ended early after the stop";
   // A wait that paused its clock while stopped would end near 3.8 s.
   EXPECT_LT(outcome.elapsed, 3500ms);
-  ASSERT_TRUE(WIFEXITED(outcome.status));
-  EXPECT_EQ(WEXITSTATUS(outcome.status), 0);
 }
 
 TEST(Wait, EndsByTheDefaultActionOfAnInterrupt) {
