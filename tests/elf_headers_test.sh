@@ -7,11 +7,9 @@ set -u
 readelf=$1
 binary=$2
 freestanding=${3:-}
-passed=0
-failed=0
+source "$(dirname "$0")/checks.sh"
 expect() {
-  if eval "$2"; then passed=$((passed + 1)); echo "ok - $1"
-  else failed=$((failed + 1)); echo "not ok - $1"; fi
+  if eval "$2"; then pass "$1"; else fail "$1"; fi
 }
 
 program_headers=$("$readelf" -lW "$binary")
@@ -23,5 +21,4 @@ if [ "$freestanding" = --freestanding ]; then
   expect no_relocations '"$readelf" -rW "$binary" | grep -q "There are no relocations"'
 fi
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish

@@ -10,10 +10,7 @@ files=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do files+=("$1"); shift; done
 [ $# -gt 0 ] && shift
 runner=("$@")
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() { failed=$((failed + 1)); echo "not ok - $1"; }
+source "$(dirname "$0")/checks.sh"
 
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null || fail "cpack"
@@ -32,8 +29,7 @@ for argument in 0 x5; do
   output=$("${runner[@]}" "$top/$binary" "$argument" 2>&1)
   status=$?
   [ $status -eq 0 ] && [ -z "$output" ] && pass "runs with $argument" ||
-    fail "runs with $argument: status $status, output [$output]"
+    fail "runs with $argument" "status $status, output [$output]"
 done
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish

@@ -3,6 +3,7 @@
 # the binary with the one built first: same sources, same bytes.
 # Usage: reproducible_test.sh SOURCE_DIR WORK_DIR BUILT_BINARY CMAKE_ARGUMENT...
 set -eu
+source "$(dirname "$0")/checks.sh"
 source_dir=$1
 work=$2
 built=$3
@@ -16,9 +17,9 @@ cmake --build "$work/build" --target delay >/dev/null
 
 again=$work/build/$(basename "$built")
 if cmp "$built" "$again"; then
-  echo "1 passed, 0 failed"
+  pass "same bytes"
   rm -rf "$work"
 else
-  echo "0 passed, 1 failed"
-  exit 1
+  fail "same bytes"
 fi
+finish

@@ -4,15 +4,14 @@
 # Usage: pe_headers_test.sh OBJDUMP DELAY_EXE
 set -u
 headers=$("$1" -p "$2")
-passed=0
-failed=0
+source "$(dirname "$0")/../checks.sh"
 
 expect() {
   local name=$1 pattern=$2
   if grep -Eq "$pattern" <<<"$headers"; then
-    passed=$((passed + 1)); echo "ok - $name"
+    pass "$name"
   else
-    failed=$((failed + 1)); echo "not ok - $name: no line matches /$pattern/"
+    fail "$name" "no line matches /$pattern/"
   fi
 }
 
@@ -24,10 +23,9 @@ expect no_timestamp '^Time/Date[[:space:]]+Thu Jan  1 00:00:00 1970'
 
 imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$headers" | sort | tr '\n' ' ')
 if [ "$imports" = "KERNEL32.dll msvcrt.dll " ]; then
-  passed=$((passed + 1)); echo "ok - imports"
+  pass imports
 else
-  failed=$((failed + 1)); echo "not ok - imports: [$imports]"
+  fail imports "[$imports]"
 fi
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish

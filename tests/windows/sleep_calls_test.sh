@@ -8,11 +8,7 @@ wine=$1
 exe=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); echo "ok - $1"; }
-fail() { failed=$((failed + 1)); echo "not ok - $1: $2"; }
+source "$(dirname "$0")/../checks.sh"
 
 # The counts of the Sleep calls made by the program itself: in its own process (Wine's own
 # services may start beside it and inherit the trace) and from its own image at 0x00400000.
@@ -83,5 +79,4 @@ expect_silent_exit silent_one_second 1
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 if [ $elapsed_ms -ge 1000 ]; then pass "one_second_not_early"; else fail "one_second_not_early" "$elapsed_ms ms"; fi
 
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+finish
