@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The shell tests' shared reporting, sourced by each: one "ok"/"not ok" line per check and a
 # closing "N passed, N failed" line; `finish` exits non-zero when any check failed.
 passed=0

@@ -11,8 +11,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace {
 
 void check(int result, const char* what) {
@@ -64,6 +62,7 @@ ChildProcess::ChildProcess(const std::string& program,
                            POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv;
+  argv.reserve(argument_vector.size() + 1);
   for (const std::string& word : argument_vector) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 

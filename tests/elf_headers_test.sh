@@ -7,18 +7,20 @@ set -u
 readelf=$1
 binary=$2
 freestanding=${3:-}
+# shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
-expect() {
-  if eval "$2"; then pass "$1"; else fail "$1"; fi
+# result NAME: passes when the command just before it succeeded.
+result() {
+  if [ "$1" -eq 0 ]; then pass "$2"; else fail "$2"; fi
 }
 
 program_headers=$("$readelf" -lW "$binary")
-expect position_independent 'grep -q "^Elf file type is DYN" <<<"$program_headers"'
-expect no_interpreter '! grep -q INTERP <<<"$program_headers"'
-expect no_shared_library '! "$readelf" -dW "$binary" | grep -q NEEDED'
-expect stack_not_executable 'grep -Eq "GNU_STACK.* RW +0x" <<<"$program_headers"'
+grep -q "^Elf file type is DYN" <<<"$program_headers"; result $? position_independent
+! grep -q INTERP <<<"$program_headers"; result $? no_interpreter
+! "$readelf" -dW "$binary" | grep -q NEEDED; result $? no_shared_library
+grep -Eq "GNU_STACK.* RW +0x" <<<"$program_headers"; result $? stack_not_executable
 if [ "$freestanding" = --freestanding ]; then
-  expect no_relocations '"$readelf" -rW "$binary" | grep -q "There are no relocations"'
+  "$readelf" -rW "$binary" | grep -q "There are no relocations"; result $? no_relocations
 fi
 
 finish

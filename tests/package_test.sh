@@ -10,26 +10,30 @@ files=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do files+=("$1"); shift; done
 [ $# -gt 0 ] && shift
 runner=("$@")
+# shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
 
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null || fail "cpack"
 archive=$(find "$build/package" -maxdepth 1 -name 'delay-*' \( -name '*.tar.gz' -o -name '*.zip' \))
-[ -n "$archive" ] && pass "archive $(basename "$archive")" || fail "no archive"
+if [ -n "$archive" ]; then pass "archive $(basename "$archive")"; else fail "no archive"; fi
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$archive")
 top=$(find "$unpacked" -mindepth 1 -maxdepth 1 -type d)
 for file in "$binary" "${files[@]}"; do
-  [ -f "$top/$file" ] && pass "holds $file" || fail "holds $file"
+  if [ -f "$top/$file" ]; then pass "holds $file"; else fail "holds $file"; fi
 done
 
 for argument in 0 x5; do
   output=$("${runner[@]}" "$top/$binary" "$argument" 2>&1)
   status=$?
-  [ $status -eq 0 ] && [ -z "$output" ] && pass "runs with $argument" ||
+  if [ $status -eq 0 ] && [ -z "$output" ]; then
+    pass "runs with $argument"
+  else
     fail "runs with $argument" "status $status, output [$output]"
+  fi
 done
 
 finish

@@ -22,7 +22,7 @@ std::string all_bytes_from_1_to_255() {
 }
 
 // The longest single argument Linux passes: 128 KiB with its NUL.
-constexpr size_t kLongest = 128 * 1024 - 1;
+constexpr size_t kLongest = (128 * 1024) - 1;
 
 // Ended by itself, wrote not one byte, and exited with status 0.
 void expect_silent_exit_with_zero(const ChildProcess::Outcome& outcome) {

@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# Builds the same sources again, copied to another folder and built in another, and compares
-# the binary with the one built first: same sources, same bytes.
+# Builds the same sources again, copied to another folder and built in another with the same
+# compiler and options, and compares the binary with the one built first: same sources, same bytes.
+# Only the project's own files are copied: those git tracks in a checkout, otherwise the tree
+# without any build folder (one that holds a CMakeCache.txt), wherever it lies and however named.
 # Usage: reproducible_test.sh SOURCE_DIR WORK_DIR BUILT_BINARY CMAKE_ARGUMENT...
 set -eu
+# shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
 source_dir=$1
 work=$2
 built=$3
 shift 3
 
+project_files() {
+  if command -v git >/dev/null &&
+    [ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$source_dir" && pwd -P)" ]; then
+    git -C "$source_dir" ls-files -z
+  else
+    local build_dirs=()
+    while IFS= read -r -d '' cache; do
+      build_dirs+=(-path "./$(dirname "${cache#./}")" -prune -o)
+    done < <(cd "$source_dir" && find . -name CMakeCache.txt -print0)
+    (cd "$source_dir" && find . "${build_dirs[@]}" -path ./.git -prune -o -type f -print0)
+  fi
+}
+
 rm -rf "$work"
 mkdir -p "$work/sources"
-tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/sources" -xf -
+project_files | tar -C "$source_dir" --null -T - -cf - | tar -C "$work/sources" -xf -
 cmake -S "$work/sources" -B "$work/build" -DDELAY_TESTS=OFF "$@" >/dev/null
 cmake --build "$work/build" --target delay >/dev/null
 

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <set>
+#include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,10 +34,11 @@ std::string wait_call_for(std::uint32_t milliseconds) {
   return call.str();
 }
 
-const std::set<std::string> kWaitCalls{"clock_nanosleep", "nanosleep", "sched_yield", "pause",
-                                       "select",          "pselect6",  "poll",        "ppoll",
-                                       "epoll_wait"};
-const std::set<std::string> kInputOutputCalls{
+using CallNames = std::span<const std::string_view>;
+constexpr std::array<std::string_view, 9> kWaitCalls{
+    "clock_nanosleep", "nanosleep", "sched_yield", "pause",     "select",
+    "pselect6",        "poll",      "ppoll",       "epoll_wait"};
+constexpr std::array<std::string_view, 17> kInputOutputCalls{
     "open",    "openat",   "openat2",  "creat", "read",      "pread64",
     "readv",   "preadv",   "preadv2",  "write", "pwrite64",  "writev",
     "pwritev", "pwritev2", "sendfile", "ioctl", "getdents64"};
@@ -51,10 +55,10 @@ struct Trace {
     return names;
   }
 
-  std::vector<std::string> calls_among(const std::set<std::string>& names) const {
+  std::vector<std::string> calls_among(CallNames names) const {
     std::vector<std::string> found;
     for (const std::string& line : lines)
-      if (names.count(name_of(line)) != 0) found.push_back(line);
+      if (std::ranges::find(names, name_of(line)) != names.end()) found.push_back(line);
     return found;
   }
 };
@@ -108,7 +112,7 @@ TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
     outcome = tracer.wait(10s);
   }
   const Trace trace = read_trace(trace_path);
-  std::remove(trace_path.c_str());
+  static_cast<void>(std::remove(trace_path.c_str()));
 
   const std::vector<std::string> waits = trace.calls_among(kWaitCalls);
   if (c.milliseconds) {

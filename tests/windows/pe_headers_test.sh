@@ -4,6 +4,7 @@
 # Usage: pe_headers_test.sh OBJDUMP DELAY_EXE
 set -u
 headers=$("$1" -p "$2")
+# shellcheck source=tests/checks.sh
 source "$(dirname "$0")/../checks.sh"
 
 expect() {

@@ -8,6 +8,7 @@ wine=$1
 exe=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=tests/checks.sh
 source "$(dirname "$0")/../checks.sh"
 
 # The counts of the Sleep calls made by the program itself: in its own process (Wine's own
