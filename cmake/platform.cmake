@@ -2,21 +2,36 @@
 if(WIN32)
   # Sleep is KERNEL32's own; the C runtime comes from msvcrt.dll, which every Windows has.
   target_sources(delay PRIVATE src/main.cpp)
+  # The lowest subsystem version each loader takes: 4.0 for 32-bit Windows, 5.2 for 64-bit.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(subsystem_version 5 2)
+  else()
+    set(subsystem_version 4 0)
+  endif()
+  list(GET subsystem_version 0 major)
+  list(GET subsystem_version 1 minor)
   target_link_options(delay PRIVATE
     -static  # the compiler's own runtime is linked in, so no DLL of its is needed
-    -Wl,--major-subsystem-version,4 -Wl,--minor-subsystem-version,0
+    -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
     -Wl,--no-insert-timestamp)  # no link time in the header: same sources, same bytes
 elseif(DELAY_FREESTANDING)
+  if(NOT DELAY_LINUX_ARCH)
+    message(FATAL_ERROR "No start-up of our own for ${CMAKE_SYSTEM_PROCESSOR}: "
+                        "configure with -DDELAY_FREESTANDING=OFF")
+  endif()
   # No C library: our own start-up and Sleep as raw system calls, so that a run is execve, the
   # one wait and exit. Still a position-independent executable with nothing left to relocate.
-  target_sources(delay PRIVATE src/platform/start_linux_x86_64.cpp
-                               src/platform/sleep_linux_x86_64.cpp)
+  target_sources(delay PRIVATE src/platform/start_linux_freestanding.cpp
+                               src/platform/sleep_linux_freestanding.cpp
+                               src/platform/linux_arch/${DELAY_LINUX_ARCH}.cpp)
+  target_include_directories(delay PRIVATE src/platform)
   set(freestanding -fno-stack-protector -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
                    -fno-builtin)
   target_compile_options(delay PRIVATE ${freestanding})
   target_compile_options(delay_core PRIVATE ${freestanding})
   set_target_properties(delay delay_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_link_options(delay PRIVATE -nostdlib -static-pie -Wl,-z,noexecstack -Wl,-z,relro
+  # --no-dynamic-linker as well: not every architecture's compiler driver passes it for -static-pie.
+  target_link_options(delay PRIVATE -nostdlib -static-pie -Wl,--no-dynamic-linker -Wl,-z,noexecstack -Wl,-z,relro
                                     -Wl,-z,now -Wl,--build-id=none)
 else()
   target_sources(delay PRIVATE src/main.cpp src/platform/sleep_linux.cpp)

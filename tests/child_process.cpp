@@ -131,3 +131,16 @@ std::string delay_executable() {
   if (path == nullptr) throw std::runtime_error("DELAY_EXECUTABLE is not set");
   return path;
 }
+
+std::string delay_emulator() {
+  const char* path = std::getenv("DELAY_EMULATOR");
+  return path != nullptr ? path : "";
+}
+
+std::vector<std::string> delay_command(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command;
+  if (!delay_emulator().empty()) command.push_back(delay_emulator());
+  command.push_back(delay_executable());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
+}

@@ -46,3 +46,10 @@ class ChildProcess {
 
 // The path of the executable under test, from the environment CTest sets.
 std::string delay_executable();
+
+// The emulator that runs the executable when it is built for another architecture (qemu-user,
+// from DELAY_EMULATOR), or empty when it runs natively.
+std::string delay_emulator();
+
+// The command that runs the executable under test with `arguments`, through the emulator if any.
+std::vector<std::string> delay_command(const std::vector<std::string>& arguments);

@@ -44,10 +44,7 @@ void PrintTo(const QuickCase& c, std::ostream* out) { *out << c.name; }
 class EndsAtOnce : public testing::TestWithParam<QuickCase> {};
 
 TEST_P(EndsAtOnce, SilentlyWithStatusZero) {
-  std::vector<std::string> command{delay_executable()};
-  for (const std::string& argument : GetParam().arguments) command.push_back(argument);
-
-  ChildProcess child(command);
+  ChildProcess child(delay_command(GetParam().arguments));
   const ChildProcess::Outcome outcome = child.wait(10s);
 
   expect_silent_exit_with_zero(outcome);
@@ -71,8 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param_info.param.name);
     });
 
+// Runs the executable with exactly `argument_vector`; under qemu-user, whose -0 names argument 0.
+ChildProcess run_with_vector(const std::vector<std::string>& argument_vector) {
+  if (delay_emulator().empty()) return ChildProcess(delay_executable(), argument_vector);
+  std::vector<std::string> command{delay_emulator(), "-0", argument_vector.at(0)};
+  command.push_back(delay_executable());
+  command.insert(command.end(), argument_vector.begin() + 1, argument_vector.end());
+  return ChildProcess(command);
+}
+
 // An empty argument vector, as a caller of execve may hand over: no argument, so no wait.
 TEST(Start, WithAnEmptyArgumentVectorEndsAtOnceSilently) {
+  if (!delay_emulator().empty()) {
+    GTEST_SKIP() << "qemu-user always hands its program a name; the entry's own test covers it";
+  }
   ChildProcess child(delay_executable(), {});
   const ChildProcess::Outcome outcome = child.wait(10s);
 
@@ -83,7 +92,7 @@ TEST(Start, WithAnEmptyArgumentVectorEndsAtOnceSilently) {
 // The vector the start-up hands over, name and all: a name that is itself a number is never
 // taken for the first argument.
 TEST(Start, TakesTheFirstArgumentAfterTheName) {
-  ChildProcess child(delay_executable(), {"30", "0"});
+  ChildProcess child = run_with_vector({"30", "0"});
   const ChildProcess::Outcome outcome = child.wait(10s);
 
   expect_silent_exit_with_zero(outcome);
@@ -91,7 +100,7 @@ TEST(Start, TakesTheFirstArgumentAfterTheName) {
 }
 
 TEST(Wait, OfOneSecondNeverEndsEarlyAndStaysSilent) {
-  ChildProcess child({delay_executable(), "1"});
+  ChildProcess child(delay_command({"1"}));
   const ChildProcess::Outcome outcome = child.wait(10s);
 
   expect_silent_exit_with_zero(outcome);
@@ -100,7 +109,7 @@ TEST(Wait, OfOneSecondNeverEndsEarlyAndStaysSilent) {
 }
 
 TEST(Wait, SurvivesAStopAndKeepsItsOriginalDeadline) {
-  ChildProcess child({delay_executable(), "2"});
+  ChildProcess child(delay_command({"2"}));
   std::this_thread::sleep_for(100ms);
   child.send(SIGSTOP);
   std::this_thread::sleep_for(1800ms);
@@ -114,7 +123,7 @@ TEST(Wait, SurvivesAStopAndKeepsItsOriginalDeadline) {
 }
 
 TEST(Wait, EndsByTheDefaultActionOfAnInterrupt) {
-  ChildProcess child({delay_executable(), "60"});
+  ChildProcess child(delay_command({"60"}));
   std::this_thread::sleep_for(200ms);
   child.send(SIGINT);
   const ChildProcess::Outcome outcome = child.wait(10s);

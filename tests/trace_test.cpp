@@ -1,4 +1,5 @@
-// What reaches the kernel, read with strace: the one wait call with its length, and no I/O.
+// What reaches the kernel, read with strace, or under qemu-user from the emulator's own log of the
+// program's calls: the one wait call with its length, and no I/O.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,12 +26,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The call that a count of milliseconds gives at the kernel, as strace prints it.
+bool emulated() { return !delay_emulator().empty(); }
+
+// A traced call as both tracers print it: qemu starts each line with the process id and puts
+// spaces where strace does not, so both lose the id and every space.
+std::string canonical(std::string line) {
+  const std::size_t after_id = line.find_first_not_of("0123456789");
+  if (after_id != std::string::npos && after_id > 0 && line[after_id] == ' ') {
+    line.erase(0, after_id + 1);
+  }
+  std::erase(line, ' ');
+  return line;
+}
+
+// The start of the call that a count of milliseconds gives at the kernel.
 std::string wait_call_for(std::uint32_t milliseconds) {
-  if (milliseconds == 0) return "sched_yield()";
+  if (milliseconds == 0) return "sched_yield(";
   std::ostringstream call;
-  call << "clock_nanosleep(CLOCK_MONOTONIC, 0, {tv_sec=" << milliseconds / 1000
-       << ", tv_nsec=" << milliseconds % 1000 * 1000000 << "}";
+  call << "clock_nanosleep(CLOCK_MONOTONIC,0,{tv_sec=" << milliseconds / 1000
+       << ",tv_nsec=" << milliseconds % 1000 * 1000000 << "}";
   return call.str();
 }
 
@@ -66,7 +80,7 @@ struct Trace {
 Trace read_trace(const std::string& path) {
   Trace trace;
   std::ifstream file(path);
-  for (std::string line; std::getline(file, line);) trace.lines.push_back(line);
+  for (std::string line; std::getline(file, line);) trace.lines.push_back(canonical(line));
   return trace;
 }
 
@@ -81,6 +95,16 @@ std::string temporary_path() {
 std::string strace() {
   const char* path = std::getenv("DELAY_STRACE");
   return path != nullptr ? path : "strace";
+}
+
+// The executable with `arguments`, its calls logged to `log`: by strace, or by qemu-user itself.
+std::vector<std::string> traced_command(const std::string& log,
+                                        const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{strace(), "-o", log, "--"};
+  if (emulated()) command = {delay_emulator(), "-strace", "-D", log};
+  command.push_back(delay_executable());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return command;
 }
 
 struct TraceCase {
@@ -98,11 +122,8 @@ class KernelSees : public testing::TestWithParam<TraceCase> {};
 TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
   const TraceCase& c = GetParam();
   const std::string trace_path = temporary_path();
-  std::vector<std::string> command{strace(), "-o", trace_path, "--", delay_executable()};
-  for (const std::string& argument : c.arguments) command.push_back(argument);
-
   const bool long_wait = c.milliseconds.value_or(0) > 0;
-  ChildProcess tracer(command);
+  ChildProcess tracer(traced_command(trace_path, c.arguments));
   ChildProcess::Outcome outcome;
   if (long_wait) {
     while (tracer.since_start() < 10s && read_trace(trace_path).calls_among(kWaitCalls).empty())
@@ -124,8 +145,10 @@ TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
   }
   EXPECT_EQ(trace.calls_among(kInputOutputCalls), std::vector<std::string>{});
   if (std::getenv("DELAY_FREESTANDING") != nullptr) {
-    // Without a C library a run is the exec, the one wait, and the exit: nothing else.
-    std::vector<std::string> expected_calls{"execve"};
+    // Without a C library a run is the exec, the one wait, and the exit: nothing else. Under
+    // qemu-user the exec is the emulator's own and not in its log.
+    std::vector<std::string> expected_calls;
+    if (!emulated()) expected_calls.push_back("execve");
     if (c.milliseconds) expected_calls.push_back(Trace::name_of(waits[0]));
     if (!long_wait) expected_calls.push_back("exit_group");
     EXPECT_EQ(trace.call_names(), expected_calls);
@@ -134,7 +157,7 @@ TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
     ASSERT_FALSE(outcome.timed_out);
     EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0);
     ASSERT_FALSE(trace.lines.empty());
-    EXPECT_EQ(trace.lines.back(), "+++ exited with 0 +++");
+    EXPECT_EQ(trace.lines.back(), emulated() ? "exit_group(0)" : "+++exitedwith0+++");
   }
 }
 

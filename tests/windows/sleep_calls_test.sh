@@ -12,13 +12,22 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../checks.sh"
 
 # The counts of the Sleep calls made by the program itself: in its own process (Wine's own
-# services may start beside it and inherit the trace) and from its own image at 0x00400000.
+# services may start beside it and inherit the trace) and from its own image, which returns into
+# the few pages above the address it was loaded at.
 sleep_counts() {
-  local pid
-  pid=$(grep -a 'Loaded L".*delay\.exe" at 00400000' "$1" | head -1 | cut -d: -f1)
-  [ -n "$pid" ] || return 0
-  grep -a "^$pid:[0-9a-f]*:Call KERNEL32\.Sleep(" "$1" | grep -a ' ret=004' |
-    sed 's/.*KERNEL32\.Sleep(\([0-9A-Fa-f]*\)).*/\1/' | tr 'A-F' 'a-f'
+  local loaded pid base line ret count
+  loaded=$(grep -a 'Loaded L".*delay\.exe" at ' "$1" | head -1)
+  [ -n "$loaded" ] || return 0
+  pid=${loaded%%:*}
+  base=${loaded##* at }
+  base=$((16#${base%%:*}))
+  grep -a "^$pid:[0-9a-f]*:Call KERNEL32\.Sleep(" "$1" | while read -r line; do
+    ret=$((16#${line##* ret=}))
+    if [ $ret -ge $base ] && [ $ret -lt $((base + 0x1000000)) ]; then
+      count=${line#*KERNEL32.Sleep(}
+      echo "${count%%)*}" | tr 'A-F' 'a-f'
+    fi
+  done
 }
 
 # expect_sleep NAME MILLISECONDS|none ARGUMENT...

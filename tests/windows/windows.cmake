@@ -1,12 +1,22 @@
-# Windows tests under 32-bit Wine, in a private prefix inside the build folder: set up once per
-# test run, and at the end only that prefix's server is shut down.
-find_program(DELAY_WINE wine REQUIRED)
-find_program(DELAY_WINESERVER NAMES wineserver wineserver32
-             PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine REQUIRED)
+# Windows tests under Wine (the toolchain's emulator: 32-bit Wine for the 32-bit program, 64-bit
+# Wine for the 64-bit one), in a private prefix inside the build folder: set up once per test run,
+# and at the end only that prefix's server is shut down.
+set(DELAY_WINE ${DELAY_RUNNER})
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(wine_arch win64)
+  set(wine_bits 64)
+  set(pe_magic PE32+)
+else()
+  set(wine_arch win32)
+  set(wine_bits 32)
+  set(pe_magic PE32)
+endif()
+find_program(DELAY_WINESERVER NAMES wineserver${wine_bits} wineserver
+             PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine NO_DEFAULT_PATH REQUIRED)
 set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
-# 32-bit, without the .NET and HTML engines that it would otherwise offer to download, and with
-# Wine's own diagnostics off so that only the program's output reaches the tests.
-set(wine_environment WINEPREFIX=${prefix} WINEARCH=win32 "WINEDLLOVERRIDES=mscoree,mshtml="
+# Without the .NET and HTML engines that it would otherwise offer to download, and with Wine's
+# own diagnostics off so that only the program's output reaches the tests.
+set(wine_environment WINEPREFIX=${prefix} WINEARCH=${wine_arch} "WINEDLLOVERRIDES=mscoree,mshtml="
                      WINEDEBUG=-all)
 
 foreach(action setup cleanup)
@@ -25,4 +35,5 @@ set_tests_properties(wine_sleep_calls unit PROPERTIES FIXTURES_REQUIRED wine)
 
 find_program(DELAY_OBJDUMP ${DELAY_MINGW_PREFIX}-objdump REQUIRED)
 add_test(NAME pe_headers
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.sh ${DELAY_OBJDUMP} $<TARGET_FILE:delay>)
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.sh ${DELAY_OBJDUMP} $<TARGET_FILE:delay>
+                 ${pe_magic})

@@ -1,11 +1,11 @@
-// Sleep for Linux on x86-64 without a C library: the same contract as the C-library version,
-// as raw system calls, so that a run costs nothing but the wait itself.
+// Sleep for Linux without a C library: the same contract as the C-library version, as raw system
+// calls, so that a run costs nothing but the wait itself.
 #include <asm/unistd.h>
 #include <linux/errno.h>
 #include <linux/time.h>
 #include <linux/time_types.h>
 
-#include "linux_x86_64_syscall.h"
+#include "linux_arch.h"
 #include "sleep.h"
 
 extern "C" void Sleep(std::uint32_t milliseconds) {
@@ -14,9 +14,11 @@ extern "C" void Sleep(std::uint32_t milliseconds) {
     return;
   }
 
-  __kernel_timespec remaining{};
-  remaining.tv_sec = milliseconds / 1000u;
-  remaining.tv_nsec = static_cast<long long>(milliseconds % 1000u) * 1'000'000LL;
+  // The classic timespec, a long each of seconds and nanoseconds, on every architecture: on the
+  // 32-bit ones its seconds field still holds the longest wait, 4294967 s.
+  __kernel_old_timespec remaining{};
+  remaining.tv_sec = static_cast<__kernel_old_time_t>(milliseconds / 1000u);
+  remaining.tv_nsec = static_cast<long>(milliseconds % 1000u) * 1'000'000L;
   const long address = reinterpret_cast<long>(&remaining);
 
   // A relative wait on the monotonic clock, which the kernel restarts against the original

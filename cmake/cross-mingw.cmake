@@ -1,0 +1,14 @@
+# What both Windows builds share: Debian's mingw-w64 compilers for DELAY_MINGW_PREFIX, searched in
+# the cross root only, and the posix-thread flavour, whose std::mutex GoogleTest needs (delay.exe
+# itself uses no thread and stays on KERNEL32.dll and msvcrt.dll alone).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${DELAY_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${DELAY_MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${DELAY_MINGW_PREFIX}-windres)
+
+# Look for libraries and headers in the cross root only, never on the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${DELAY_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -1,0 +1,12 @@
+// The program start-up for Linux without a C library: the architecture's `_start` hands over the
+// argument count and vector exactly as main would get them, and the process ends with
+// exit_group(0).
+#include <asm/unistd.h>
+
+#include "entry.h"
+#include "linux_arch.h"
+
+extern "C" [[noreturn]] void start_delay(long argument_count, const char* const* arguments) {
+  delay::delay_entry(static_cast<int>(argument_count), arguments);
+  for (;;) linux_syscall(__NR_exit_group, 0);
+}
