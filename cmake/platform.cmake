@@ -2,6 +2,13 @@
 if(WIN32)
   # Sleep is KERNEL32's own; the C runtime comes from msvcrt.dll, which every Windows has.
   target_sources(delay PRIVATE src/main.cpp)
+  # The version resource and the manifest, from the project's version and description.
+  enable_language(RC)
+  set(DELAY_SUMMARY ${PROJECT_DESCRIPTION})
+  set(DELAY_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/delay.manifest)
+  configure_file(src/platform/windows/delay.manifest.in ${DELAY_MANIFEST} @ONLY)
+  configure_file(src/platform/windows/version.rc.in version.rc @ONLY)
+  target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
   # The lowest subsystem version each loader takes: 4.0 for 32-bit Windows, 5.2 for 64-bit.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(subsystem_version 5 2)

@@ -37,3 +37,9 @@ find_program(DELAY_OBJDUMP ${DELAY_MINGW_PREFIX}-objdump REQUIRED)
 add_test(NAME pe_headers
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.sh ${DELAY_OBJDUMP} $<TARGET_FILE:delay>
                  ${pe_magic})
+
+find_program(DELAY_EXIFTOOL exiftool REQUIRED)
+find_program(DELAY_WRESTOOL wrestool REQUIRED)
+add_test(NAME resources
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/resources_test.sh $<TARGET_FILE:delay> ${PROJECT_VERSION}
+                 ${PROJECT_DESCRIPTION} ${DELAY_COPYRIGHT})
