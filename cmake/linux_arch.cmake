@@ -1,17 +1,23 @@
-# The architecture's name among src/platform/linux_arch/, for the build without a C library;
-# empty where no file is written for the target's processor.
+# The architecture's name among src/platform/linux_arch/, for the build without a C library, and
+# Debian's name for it, for the package; both empty where no file is written for the processor.
 set(DELAY_LINUX_ARCH "")
+set(DELAY_DEBIAN_ARCH "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
   if(processor MATCHES "^(x86_64|amd64)$")
     set(DELAY_LINUX_ARCH x86_64)
+    set(DELAY_DEBIAN_ARCH amd64)
   elseif(processor MATCHES "^(aarch64|arm64)$")
     set(DELAY_LINUX_ARCH aarch64)
+    set(DELAY_DEBIAN_ARCH arm64)
   elseif(processor MATCHES "^arm")
     set(DELAY_LINUX_ARCH arm)
+    set(DELAY_DEBIAN_ARCH armhf)
   elseif(processor MATCHES "^i[3-6]86$")
     set(DELAY_LINUX_ARCH i386)
+    set(DELAY_DEBIAN_ARCH i386)
   elseif(processor STREQUAL "riscv64")
     set(DELAY_LINUX_ARCH riscv64)
+    set(DELAY_DEBIAN_ARCH riscv64)
   endif()
 endif()

@@ -1,6 +1,9 @@
-# What `cmake --install` puts in place, and the release archives CPack makes of it:
-# a .tar.gz for Linux (bin/delay, the man page, README, LICENSE), a .zip for Windows
-# (delay.exe, README, LICENSE, side by side).
+# What `cmake --install` puts in place, and what CPack makes of it: a .tar.gz for Linux (bin/delay,
+# the man page, README, LICENSE), a .zip for Windows (delay.exe, README, LICENSE, side by side),
+# and a Debian package for each Linux architecture that Debian names (`cpack -G DEB`).
+# The components: `runtime` (the program), `archive` (what the archives add), `debian` (what a
+# Debian package holds instead: the man page gzipped, the copyright file, the changelog and the
+# lintian overrides; not part of a plain install).
 if(WIN32)
   set(bin_dir .)
   set(doc_dir .)
@@ -18,15 +21,24 @@ else()
   if(DELAY_LINUX_ARCH STREQUAL "arm")
     set(package_system linux-armhf)  # the hard-float ABI that Debian's cross compiler targets
   endif()
-  install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT archive)
 endif()
-install(TARGETS delay RUNTIME DESTINATION ${bin_dir})
-install(FILES README.md LICENSE DESTINATION ${doc_dir})
+install(TARGETS delay RUNTIME DESTINATION ${bin_dir} COMPONENT runtime)
+install(FILES README.md LICENSE DESTINATION ${doc_dir} COMPONENT archive)
 
 set(CPACK_PACKAGE_NAME delay)
-set(CPACK_PACKAGE_VENDOR "The delay authors")
+set(CPACK_PACKAGE_VENDOR ${DELAY_VENDOR})
 set(CPACK_PACKAGE_FILE_NAME delay-${PROJECT_VERSION}-${package_system})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
+# Each generator takes its own components (cmake/package_components.cmake, read by cpack).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_components.cmake)
+set(CPACK_DELAY_BUILD_DIR ${CMAKE_BINARY_DIR})
+# Every file's time in every package: the last change of the sources, not the build's.
+set(CPACK_DELAY_SOURCE_DATE_EPOCH 1797724800)  # 2026-12-20, the date of the changelog's entry
+
+if(DELAY_DEBIAN_ARCH)
+  include(cmake/debian.cmake)
+endif()
 include(CPack)

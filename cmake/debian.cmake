@@ -1,0 +1,37 @@
+# The Debian package: /usr/bin/delay, its man page gzipped, a machine-readable copyright file, the
+# changelog gzipped, and lintian's overrides for what a deliberately static program is; no
+# dependency, since the binary needs no shared library.
+set(debian_dir ${CMAKE_BINARY_DIR}/debian)
+add_custom_command(
+  OUTPUT ${debian_dir}/delay.1.gz ${debian_dir}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${debian_dir}
+  # -n: no name or time in the gzip header, so the same text gives the same bytes.
+  COMMAND sh -c "gzip -9n <'${CMAKE_SOURCE_DIR}/doc/delay.1' >'${debian_dir}/delay.1.gz'"
+  COMMAND sh -c
+          "gzip -9n <'${CMAKE_SOURCE_DIR}/packaging/debian/changelog' >'${debian_dir}/changelog.gz'"
+  DEPENDS doc/delay.1 packaging/debian/changelog
+  VERBATIM)
+add_custom_target(delay_debian_files ALL DEPENDS ${debian_dir}/delay.1.gz ${debian_dir}/changelog.gz)
+
+install(FILES ${debian_dir}/delay.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian
+        EXCLUDE_FROM_ALL)
+install(FILES packaging/debian/copyright ${debian_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES packaging/debian/lintian-overrides DESTINATION share/lintian/overrides RENAME delay
+        COMPONENT debian EXCLUDE_FROM_ALL)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${DELAY_DEBIAN_ARCH})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DELAY_VENDOR} <delay-authors@users.noreply.example.org>")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "wait a whole number of seconds, silently")
+# CPack puts the summary first and this below it, as the long description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "delay holds up whoever waits on it (a script, a calling process) for the whole
+number of seconds given as its first argument, then ends. It never writes
+anything, reads nothing but that argument, and never ends early; the number is
+read by fixed rules and wraps in 32 bits, as scripts written for it expect.
+.
+The binary is static and needs no shared library, not even the C library: a
+run is the exec, one wait and the exit.")

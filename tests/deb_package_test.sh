@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Builds the Debian package twice with CPack and checks it: the same bytes both times, no error
+# or warning from lintian, exactly the expected files, the expected fields, and the binary in it,
+# unpacked, runs silently with status 0 (through RUNNER, such as qemu-user, when one is given).
+# Usage: deb_package_test.sh BUILD_DIR DEBIAN_ARCH LINTIAN [-- RUNNER...]
+set -u
+build=$1
+arch=$2
+lintian=$3
+shift 3
+[ $# -gt 0 ] && shift
+runner=("$@")
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/checks.sh"
+
+work=$build/deb-test
+rm -rf "$work"
+for round in 1 2; do
+  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" \
+    -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >"$work.log" 2>&1 || fail "cpack" "$(cat "$work.log")"
+done
+deb=$(find "$work/1" -maxdepth 1 -name "delay_*_$arch.deb")
+if [ -n "$deb" ]; then pass "package $(basename "$deb")"; else fail "no package for $arch"; finish; exit; fi
+if cmp "$deb" "$work/2/$(basename "$deb")"; then pass reproducible; else fail reproducible; fi
+
+if findings=$("$lintian" --fail-on error,warning "$deb" 2>/dev/null); then
+  pass lintian
+else
+  fail lintian "$findings"
+fi
+
+expected="./usr/
+./usr/bin/
+./usr/bin/delay
+./usr/share/
+./usr/share/doc/
+./usr/share/doc/delay/
+./usr/share/doc/delay/changelog.gz
+./usr/share/doc/delay/copyright
+./usr/share/lintian/
+./usr/share/lintian/overrides/
+./usr/share/lintian/overrides/delay
+./usr/share/man/
+./usr/share/man/man1/
+./usr/share/man/man1/delay.1.gz"
+contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }' | sort)
+if [ "$contents" = "$expected" ]; then pass contents; else fail contents "$contents"; fi
+
+field() { dpkg-deb --field "$deb" "$1"; }
+for expect in "Package delay" "Architecture $arch" "Section utils" "Depends " "Pre-Depends "; do
+  name=${expect%% *}
+  want=${expect#* }
+  got=$(field "$name")
+  if [ "$got" = "$want" ]; then pass "field $name"; else fail "field $name" "[$got], want [$want]"; fi
+done
+
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+for argument in 0 x5; do
+  output=$("${runner[@]}" "$unpacked/usr/bin/delay" "$argument" 2>&1)
+  status=$?
+  if [ $status -eq 0 ] && [ -z "$output" ]; then
+    pass "runs with $argument"
+  else
+    fail "runs with $argument" "status $status, output [$output]"
+  fi
+done
+
+rm -rf "$work" "$work.log"
+finish
