@@ -56,15 +56,7 @@ done
 
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
-for argument in 0 x5; do
-  output=$("${runner[@]}" "$unpacked/usr/bin/delay" "$argument" 2>&1)
-  status=$?
-  if [ $status -eq 0 ] && [ -z "$output" ]; then
-    pass "runs with $argument"
-  else
-    fail "runs with $argument" "status $status, output [$output]"
-  fi
-done
+expect_runs_silently "${runner[@]}" "$unpacked/usr/bin/delay"
 
 rm -rf "$work" "$work.log"
 finish

@@ -26,14 +26,6 @@ for file in "$binary" "${files[@]}"; do
   if [ -f "$top/$file" ]; then pass "holds $file"; else fail "holds $file"; fi
 done
 
-for argument in 0 x5; do
-  output=$("${runner[@]}" "$top/$binary" "$argument" 2>&1)
-  status=$?
-  if [ $status -eq 0 ] && [ -z "$output" ]; then
-    pass "runs with $argument"
-  else
-    fail "runs with $argument" "status $status, output [$output]"
-  fi
-done
+expect_runs_silently "${runner[@]}" "$top/$binary"
 
 finish
