@@ -109,17 +109,19 @@ TEST(Wait, OfOneSecondNeverEndsEarlyAndStaysSilent) {
 }
 
 TEST(Wait, SurvivesAStopAndKeepsItsOriginalDeadline) {
-  ChildProcess child(delay_command({"2"}));
-  std::this_thread::sleep_for(100ms);
+  // Half a second before the stop: time for the wait to begin even when an emulator starts first
+  // on a busy machine; the stop then ends before the deadline.
+  ChildProcess child(delay_command({"3"}));
+  std::this_thread::sleep_for(500ms);
   child.send(SIGSTOP);
   std::this_thread::sleep_for(1800ms);
   child.send(SIGCONT);
   const ChildProcess::Outcome outcome = child.wait(10s);
 
   expect_silent_exit_with_zero(outcome);
-  EXPECT_GE(outcome.elapsed, 2000ms) << "ended early after the stop";
-  // A wait that paused its clock while stopped would end near 3.8 s.
-  EXPECT_LT(outcome.elapsed, 3500ms);
+  EXPECT_GE(outcome.elapsed, 3000ms) << "ended early after the stop";
+  // A wait that paused its clock while stopped would end near 4.8 s.
+  EXPECT_LT(outcome.elapsed, 4500ms);
 }
 
 TEST(Wait, EndsByTheDefaultActionOfAnInterrupt) {
