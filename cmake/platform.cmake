@@ -4,19 +4,18 @@ if(WIN32)
   target_sources(delay PRIVATE src/main.cpp)
   # The version resource and the manifest, from the project's version and description.
   enable_language(RC)
-  set(DELAY_SUMMARY ${PROJECT_DESCRIPTION})
   set(DELAY_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/delay.manifest)
   configure_file(src/platform/windows/delay.manifest.in ${DELAY_MANIFEST} @ONLY)
   configure_file(src/platform/windows/version.rc.in version.rc @ONLY)
   target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
   # The lowest subsystem version each loader takes: 4.0 for 32-bit Windows, 5.2 for 64-bit.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(subsystem_version 5 2)
+    set(major 5)
+    set(minor 2)
   else()
-    set(subsystem_version 4 0)
+    set(major 4)
+    set(minor 0)
   endif()
-  list(GET subsystem_version 0 major)
-  list(GET subsystem_version 1 minor)
   target_link_options(delay PRIVATE
     -static  # the compiler's own runtime is linked in, so no DLL of its is needed
     -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}

@@ -9,7 +9,7 @@ binary=$2
 freestanding=${3:-}
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
-# result NAME: passes when the command just before it succeeded.
+# result STATUS NAME: passes NAME when STATUS, the status of the command before it, is 0.
 result() {
   if [ "$1" -eq 0 ]; then pass "$2"; else fail "$2"; fi
 }

@@ -1,7 +1,6 @@
 # Windows tests under Wine (the toolchain's emulator: 32-bit Wine for the 32-bit program, 64-bit
 # Wine for the 64-bit one), in a private prefix inside the build folder: set up once per test run,
 # and at the end only that prefix's server is shut down.
-set(DELAY_WINE ${DELAY_RUNNER})
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wine_arch win64)
   set(wine_bits 64)
@@ -21,13 +20,13 @@ set(wine_environment WINEPREFIX=${prefix} WINEARCH=${wine_arch} "WINEDLLOVERRIDE
 
 foreach(action setup cleanup)
   add_test(NAME wine_prefix_${action} COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh ${action}
-                                              ${DELAY_WINE} ${DELAY_WINESERVER})
+                                              ${DELAY_RUNNER} ${DELAY_WINESERVER})
 endforeach()
 set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine)
 
 add_test(NAME wine_sleep_calls
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/sleep_calls_test.sh ${DELAY_WINE} $<TARGET_FILE:delay>)
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/sleep_calls_test.sh ${DELAY_RUNNER} $<TARGET_FILE:delay>)
 
 set_tests_properties(wine_prefix_setup wine_prefix_cleanup wine_sleep_calls unit PROPERTIES
                      ENVIRONMENT "${wine_environment}")
