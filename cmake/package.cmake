@@ -19,7 +19,7 @@ else()
   set(CPACK_GENERATOR TGZ)
   set(package_system linux-${CMAKE_SYSTEM_PROCESSOR})
   if(DELAY_LINUX_ARCH STREQUAL "arm")
-    set(package_system linux-armhf)  # the hard-float ABI that Debian's cross compiler targets
+    set(package_system linux-${DELAY_DEBIAN_ARCH})  # the processor name leaves out the ABI
   endif()
   install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT archive)
 endif()

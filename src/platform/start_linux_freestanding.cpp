@@ -5,8 +5,13 @@
 
 #include "entry.h"
 #include "linux_arch.h"
+#include "linux_process.h"
 
 extern "C" [[noreturn]] void start_delay(long argument_count, const char* const* arguments) {
   delay::delay_entry(static_cast<int>(argument_count), arguments);
-  for (;;) linux_syscall(__NR_exit_group, 0);
+  end_process(0);
+}
+
+extern "C" [[noreturn]] void end_process(long status) {
+  for (;;) linux_syscall(__NR_exit_group, status);
 }

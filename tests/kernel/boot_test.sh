@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Boots Debian's own kernel for the target under qemu-system with an initramfs that holds only
+# the checks (as /init, PID 1) and the binary, and passes when the checks' closing line on the
+# serial console says that all passed. A missing closing line (a crash, a hang past the time
+# limit) fails; a release without that kernel package skips (status 77).
+# Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY -- QEMU_SYSTEM...
+set -u
+cache=$1
+kernel_arch=$2
+kernel_package=$3
+console=$4
+checks=$5
+delay=$6
+shift 7
+machine=("$@")
+
+image=$("$(dirname "$0")/fetch_kernel.sh" "$kernel_arch" "$kernel_package" "$cache")
+status=$?
+[ $status -eq 0 ] || exit $status
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/root/dev"
+cp "$checks" "$work/root/init" && cp "$delay" "$work/root/delay" &&
+  (cd "$work/root" && find . | cpio --quiet -o -H newc) >"$work/initramfs.cpio" || exit 1
+
+# -no-reboot with panic=-1: a crash of /init ends qemu at once instead of hanging.
+timeout 600 "${machine[@]}" -m 512 -nographic -no-reboot -nic none \
+  -kernel "$image" -initrd "$work/initramfs.cpio" \
+  -append "console=$console panic=-1 quiet" </dev/null >"$work/console.log" 2>&1
+status=$?
+tr -d '\r' <"$work/console.log" | grep -E '^(ok|not ok) - |^[0-9]+ passed, [0-9]+ failed' ||
+  { echo "no result on the console (qemu status $status):"; tail -n 40 "$work/console.log"; }
+tr -d '\r' <"$work/console.log" | grep -Eq '^[1-9][0-9]* passed, 0 failed$'

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fetches Debian's own kernel for one architecture through apt, from this machine's own apt
+# sources and keys (so the archive's signature is checked), and keeps the image in CACHE for the
+# next run. Needs no root: apt works in a private folder of its own, for that architecture only.
+# Prints the image's path. Exits 77 (a skip) when this release ships no such kernel package.
+# Usage: fetch_kernel.sh DEBIAN_ARCH KERNEL_PACKAGE CACHE
+set -euo pipefail
+arch=$1
+package=$2
+cache=$3/$arch
+image=$cache/$package.img
+if [ -s "$image" ]; then
+  echo "$image"
+  exit 0
+fi
+
+work=$cache/apt
+rm -rf "$work"
+mkdir -p "$work/lists/partial" "$work/archives/partial"
+: >"$work/status"
+apt=(-o "APT::Architecture=$arch" -o "APT::Architectures=$arch" -o "Dir::State=$work"
+  -o "Dir::State::Lists=$work/lists" -o "Dir::State::Status=$work/status" -o "Dir::Cache=$work"
+  -o Acquire::Languages=none -o Debug::NoLocking=1)
+# As root apt hands downloads to its own unprivileged user, which cannot write here.
+[ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
+apt-get "${apt[@]}" -qq update >"$work/update.log" 2>&1 || {
+  cat "$work/update.log" >&2
+  exit 1
+}
+
+# The flavour's package depends on the versioned image package that holds the kernel.
+if ! apt-cache "${apt[@]}" show "$package" >/dev/null 2>&1; then
+  echo "fetch_kernel: this release has no $package for $arch" >&2
+  rm -rf "$work"
+  exit 77
+fi
+versioned=$(apt-cache "${apt[@]}" depends "$package" |
+  awk '$1 == "Depends:" && $2 ~ /^linux-image-[0-9]/ { print $2; exit }')
+(cd "$work" && apt-get "${apt[@]}" -qq download "${versioned:-$package}")
+deb=$(find "$work" -maxdepth 1 -name '*.deb' | head -n 1)
+mkdir -p "$work/unpacked"
+dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$work/unpacked" --wildcards './boot/vmlinu*'
+kernel=$(find "$work/unpacked/boot" -name 'vmlinu*' | head -n 1)
+# Some flavours ship the image gzipped; qemu boots the plain one on every machine.
+if [ "$(head -c 2 "$kernel" | od -An -tx1 | tr -d ' ')" = 1f8b ]; then
+  gzip -dc "$kernel" >"$image.part"
+else
+  cp "$kernel" "$image.part"
+fi
+echo "${versioned:-$package}" >"$cache/$package.version"
+mv "$image.part" "$image"
+rm -rf "$work"
+echo "$image"
