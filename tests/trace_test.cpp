@@ -1,5 +1,6 @@
 // What reaches the kernel, read with strace, or under qemu-user from the emulator's own log of the
 // program's calls: the one wait call with its length, and no I/O.
+#include <asm/unistd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,6 +174,85 @@ INSTANTIATE_TEST_SUITE_P(Counts, KernelSees,
                                          TraceCase{"first_wrapped", {"4294968"}, 704},
                                          TraceCase{"ten_digits", {"9999999999"}, 1316133912u}),
                          [](const testing::TestParamInfo<TraceCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
+// The wait calls in the order the binary tries them when the kernel refuses one.
+std::vector<std::string> wait_call_names() {
+  std::vector<std::string> names{"clock_nanosleep"};
+#ifdef __NR_clock_nanosleep_time64
+  names.emplace_back("clock_nanosleep_time64");  // 32-bit architectures only
+#endif                                           // __NR_clock_nanosleep_time64
+  names.emplace_back("nanosleep");
+  return names;
+}
+
+struct RefusedCase {
+  const char* name;
+  const char* error;  // what the filter answers
+  const char* which;  // first, waits or yield: see tests/kernel/refusal.h
+  const char* argument;
+  int status;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class KernelRefuses : public testing::TestWithParam<RefusedCase> {};
+
+// With wait calls refused by a seccomp filter (tests/kernel/refuse_calls): the binary tries the
+// next form and waits, or ends with status 1 when none is left. Natively only: under qemu-user
+// the filter would judge the emulator's calls, not the program's.
+TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
+  const char* helper = std::getenv("DELAY_REFUSE_CALLS");
+  if (emulated() || helper == nullptr) GTEST_SKIP() << "a filter here would judge the emulator";
+  const RefusedCase& c = GetParam();
+  const std::string trace_path = temporary_path();
+  ChildProcess tracer(
+      {strace(), "-o", trace_path, "--", helper, c.error, c.which, delay_executable(), c.argument});
+  const ChildProcess::Outcome outcome = tracer.wait(10s);
+  Trace trace = read_trace(trace_path);
+  static_cast<void>(std::remove(trace_path.c_str()));
+  // The helper's own calls end with its execve of the binary.
+  const auto last_exec =
+      std::find_if(trace.lines.rbegin(), trace.lines.rend(),
+                   [](const std::string& line) { return line.starts_with("execve("); });
+  ASSERT_NE(last_exec, trace.lines.rend());
+  trace.lines.erase(trace.lines.begin(), std::prev(last_exec.base()));
+
+  std::vector<std::string> waits = wait_call_names();
+  if (std::string_view(c.which) == "first") waits.resize(2);
+  if (std::string_view(c.which) == "yield") waits = {"sched_yield"};
+  std::vector<std::string> seen;
+  for (const std::string& line : trace.calls_among(kWaitCalls))
+    seen.push_back(Trace::name_of(line));
+  EXPECT_EQ(seen, waits);
+  if (std::getenv("DELAY_FREESTANDING") != nullptr) {
+    std::vector<std::string> expected_calls{"execve"};
+    expected_calls.insert(expected_calls.end(), waits.begin(), waits.end());
+    expected_calls.emplace_back("exit_group");
+    EXPECT_EQ(trace.call_names(), expected_calls);
+  }
+  ASSERT_FALSE(outcome.timed_out);
+  EXPECT_EQ(outcome.out + outcome.err, "");
+  EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == c.status)
+      << "wait status " << outcome.status;
+  ASSERT_FALSE(trace.lines.empty());
+  EXPECT_EQ(trace.lines.back(), "+++exitedwith" + std::to_string(c.status) + "+++");
+  if (std::string_view(c.which) == "first") {
+    EXPECT_GE(outcome.elapsed, 1000ms) << "ended early on the next form";
+  }
+  if (c.status == 1) {
+    EXPECT_LT(outcome.elapsed, 1000ms) << "no form left, so it ends at once";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, KernelRefuses,
+                         testing::Values(RefusedCase{"first_enosys", "ENOSYS", "first", "1", 0},
+                                         RefusedCase{"every_wait_eperm", "EPERM", "waits", "1", 1},
+                                         RefusedCase{"every_wait_enosys", "ENOSYS", "waits", "1",
+                                                     1},
+                                         RefusedCase{"yield_enosys", "ENOSYS", "yield", "0", 0}),
+                         [](const testing::TestParamInfo<RefusedCase>& param_info) {
                            return std::string(param_info.param.name);
                          });
 

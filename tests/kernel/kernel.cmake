@@ -2,12 +2,20 @@
 # target: run directly where this machine's kernel runs the binary, and otherwise as the first
 # process of a boot of Debian's own kernel for it (DELAY_BOOT_*, from the toolchain file) under
 # qemu-system. Under qemu-user they would see the emulator's translation, not a kernel's.
+add_library(delay_refusal STATIC kernel/refusal.cpp)
+target_link_libraries(delay_refusal PRIVATE delay_flags)
 add_executable(delay_kernel_checks kernel/kernel_checks.cpp)
-target_link_libraries(delay_kernel_checks PRIVATE delay_flags)
+target_link_libraries(delay_kernel_checks PRIVATE delay_refusal delay_flags)
 target_link_options(delay_kernel_checks PRIVATE -static)
 
 if(NOT DELAY_RUNNER)
   add_test(NAME own_kernel COMMAND delay_kernel_checks $<TARGET_FILE:delay>)
+  # The trace test runs the binary with wait calls refused, to see what it asks of the kernel.
+  add_executable(delay_refuse_calls kernel/refuse_calls.cpp)
+  target_link_libraries(delay_refuse_calls PRIVATE delay_refusal delay_flags)
+  target_link_options(delay_refuse_calls PRIVATE -static)
+  set_property(TEST process APPEND PROPERTY ENVIRONMENT
+                                            DELAY_REFUSE_CALLS=$<TARGET_FILE:delay_refuse_calls>)
 elseif(DELAY_BOOT_MACHINE)
   if(DEFINED ENV{XDG_CACHE_HOME})
     set(cache_home $ENV{XDG_CACHE_HOME})

@@ -4,23 +4,20 @@
 // "N passed, N failed". As the first process of a test boot (PID 1) it also sets up the console
 // and powers the machine off at the end; run natively, it exits non-zero on any failure.
 // Usage: kernel_checks DELAY
-#include <asm/unistd.h>
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/reboot.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "refusal.h"
 
 namespace {
 
@@ -37,36 +34,6 @@ void pause_for(Milliseconds milliseconds) {
                 static_cast<long>(milliseconds % 1000) * 1'000'000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
-}
-
-// The calls a child's seccomp filter refuses, and the errno it gives them; the numbers are this
-// architecture's, since the checks and the binary are built for the same one.
-struct Refusal {
-  int error = 0;
-  std::vector<long> calls;
-};
-
-sock_filter statement(unsigned code, std::uint32_t value) {
-  return {static_cast<std::uint16_t>(code), 0, 0, value};
-}
-
-sock_filter jump_unless_equal(std::uint32_t value) {
-  return {static_cast<std::uint16_t>(BPF_JMP | BPF_JEQ | BPF_K), 0, 1, value};
-}
-
-bool install(const Refusal& refusal) {
-  std::vector<sock_filter> program{statement(BPF_LD | BPF_W | BPF_ABS, 0)};  // seccomp_data.nr
-  for (const long call : refusal.calls) {
-    program.push_back(jump_unless_equal(static_cast<std::uint32_t>(call)));
-    program.push_back(
-        statement(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<std::uint32_t>(refusal.error)));
-  }
-  program.push_back(statement(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-  // NOLINTBEGIN(cppcoreguidelines-pro-type-vararg): the kernel's own interface
-  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
-  // NOLINTEND(cppcoreguidelines-pro-type-vararg)
 }
 
 // What the parent does to the child while it waits.
@@ -98,7 +65,7 @@ Outcome run(const char* delay, const std::vector<const char*>& arguments,
     dup2(nothing, 0);
     dup2(output[1], 1);
     dup2(output[1], 2);
-    if (refusal != nullptr && !install(*refusal)) _exit(126);
+    if (refusal != nullptr && !refusal->install()) _exit(126);
     execv(delay, argv.data());
     _exit(127);
   }
@@ -203,20 +170,10 @@ void check_waits(Tally& tally, const char* delay) {
                "60 with an interrupt: ends by SIGINT", interrupted);
 }
 
-// Every system call that makes a relative wait, in the order the binary tries them.
-std::vector<long> wait_calls() {
-  std::vector<long> calls{__NR_clock_nanosleep};
-#ifdef __NR_clock_nanosleep_time64
-  calls.push_back(__NR_clock_nanosleep_time64);  // 32-bit architectures only
-#endif
-  calls.push_back(__NR_nanosleep);
-  return calls;
-}
-
 // A kernel or sandbox that refuses a form of the wait: the binary still waits by another form,
 // and when it has none, it says so by status 1 at once and still writes nothing.
 void check_refused_waits(Tally& tally, const char* delay) {
-  const Refusal first{ENOSYS, {__NR_clock_nanosleep}};
+  const Refusal first = refusal_named("ENOSYS", "first");
   const Outcome fell_back = run(delay, {"2"}, &first);
   tally.report(exited_with(fell_back, 0) && took(fell_back, 2000),
                "2 with clock_nanosleep refused (ENOSYS): waits 2000 ms by another call", fell_back);
@@ -230,7 +187,7 @@ void check_refused_waits(Tally& tally, const char* delay) {
                  refused);
   }
 
-  const Refusal yield{ENOSYS, {__NR_sched_yield}};
+  const Refusal yield = refusal_named("ENOSYS", "yield");
   const Outcome zero = run(delay, {"0"}, &yield);
   tally.report(exited_with(zero, 0) && zero.elapsed < 1000,
                "0 with sched_yield refused: status 0, nothing was asked to wait", zero);
