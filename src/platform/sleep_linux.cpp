@@ -34,6 +34,7 @@ extern "C" void Sleep(std::uint32_t milliseconds) {
   // own nanosleep on clock_nanosleep, so the system call is made directly.
   __kernel_old_timespec left{static_cast<__kernel_old_time_t>(seconds), nanoseconds};
   long result = 0;
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the C library's only way to a system call
   while ((result = syscall(SYS_nanosleep, &left, &left)) != 0 && errno == EINTR) {
   }
   if (result == 0) return;
