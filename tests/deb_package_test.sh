@@ -2,12 +2,14 @@
 # Builds the Debian package twice with CPack and checks it: the same bytes both times, no error
 # or warning from lintian, exactly the expected files, the expected fields, and the binary in it,
 # unpacked, runs silently with status 0 (through RUNNER, such as qemu-user, when one is given).
-# Usage: deb_package_test.sh BUILD_DIR DEBIAN_ARCH LINTIAN [-- RUNNER...]
+# Its copyright file and changelog are read back as Debian's tools read them (deb_metadata.py).
+# Usage: deb_package_test.sh BUILD_DIR DEBIAN_ARCH LINTIAN PYTHON [-- RUNNER...]
 set -u
 build=$1
 arch=$2
 lintian=$3
-shift 3
+python=$4
+shift 4
 [ $# -gt 0 ] && shift
 runner=("$@")
 # shellcheck source=tests/checks.sh
@@ -23,7 +25,9 @@ deb=$(find "$work/1" -maxdepth 1 -name "delay_*_$arch.deb")
 if [ -n "$deb" ]; then pass "package $(basename "$deb")"; else fail "no package for $arch"; finish; exit; fi
 if cmp "$deb" "$work/2/$(basename "$deb")"; then pass reproducible; else fail reproducible; fi
 
-if findings=$("$lintian" --fail-on error,warning "$deb" 2>/dev/null); then
+# With the informational tags too: an override that no longer applies is reported among them.
+if findings=$("$lintian" --fail-on error,warning --display-info "$deb" 2>/dev/null) &&
+  ! grep -E 'unused-override|mismatched-override' <<<"$findings"; then
   pass lintian
 else
   fail lintian "$findings"
@@ -56,6 +60,14 @@ done
 
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
+docs=$unpacked/usr/share/doc/delay
+gzip -dc "$docs/changelog.gz" >"$work/changelog"
+if report=$("$python" "$(dirname "$0")/deb_metadata.py" "$docs/copyright" "$work/changelog" \
+  "$(field Version)" "$(dirname "$0")/../LICENSE"); then
+  pass metadata
+else
+  fail metadata "$report"
+fi
 expect_runs_silently "${runner[@]}" "$unpacked/usr/bin/delay"
 
 rm -rf "$work" "$work.log"

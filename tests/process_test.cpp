@@ -99,6 +99,19 @@ TEST(Start, TakesTheFirstArgumentAfterTheName) {
   EXPECT_LT(outcome.elapsed, 1s);
 }
 
+// The argument count passes through the start-up as a machine word. With 2^16 in the vector, a
+// narrowing on the way to 16 bits or fewer leaves a count of 0, and the run would end at once.
+TEST(Start, WithTwoToTheSixteenArgumentsStillWaits) {
+  std::vector<std::string> arguments((1U << 16U) - 1, "x");
+  arguments.front() = "1";
+  ChildProcess child(delay_command(arguments));
+  const ChildProcess::Outcome outcome = child.wait(10s);
+
+  expect_silent_exit_with_zero(outcome);
+  EXPECT_GE(outcome.elapsed, 1000ms);
+  EXPECT_LT(outcome.elapsed, 4000ms);
+}
+
 TEST(Wait, OfOneSecondNeverEndsEarlyAndStaysSilent) {
   ChildProcess child(delay_command({"1"}));
   const ChildProcess::Outcome outcome = child.wait(10s);

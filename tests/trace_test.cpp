@@ -50,9 +50,11 @@ std::string wait_call_for(std::uint32_t milliseconds) {
 }
 
 using CallNames = std::span<const std::string_view>;
-constexpr std::array<std::string_view, 9> kWaitCalls{
-    "clock_nanosleep", "nanosleep", "sched_yield", "pause",     "select",
-    "pselect6",        "poll",      "ppoll",       "epoll_wait"};
+constexpr std::array<std::string_view, 10> kWaitCalls{"clock_nanosleep", "clock_nanosleep_time64",
+                                                      "nanosleep",       "sched_yield",
+                                                      "pause",           "select",
+                                                      "pselect6",        "poll",
+                                                      "ppoll",           "epoll_wait"};
 constexpr std::array<std::string_view, 17> kInputOutputCalls{
     "open",    "openat",   "openat2",  "creat", "read",      "pread64",
     "readv",   "preadv",   "preadv2",  "write", "pwrite64",  "writev",

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The Windows executable's version resource, read back with exiftool, field by field against the
-# project's own values, and its embedded manifest, extracted with wrestool: it runs as the
-# invoker and names the Windows versions it supports.
-# Usage: resources_test.sh DELAY_EXE VERSION DESCRIPTION COPYRIGHT
+# The Windows executable's version resource, read back with exiftool, every string against the
+# project's own values and none with a placeholder left, and its embedded manifest, extracted
+# with wrestool and read as XML (manifest_check.py): it runs as the invoker and names the Windows
+# versions it supports.
+# Usage: resources_test.sh DELAY_EXE VERSION DESCRIPTION VENDOR COPYRIGHT PYTHON
 set -u
 exe=$1
 version=$2
 description=$3
-copyright=$4
+vendor=$4
+copyright=$5
+python=$6
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/../checks.sh"
 
@@ -18,6 +21,7 @@ expect_field() {
   if [ "$got" = "$2" ]; then pass "$1"; else fail "$1" "[$got], want [$2]"; fi
 }
 
+expect_field CompanyName "$vendor"
 expect_field FileVersion "$version"
 expect_field ProductVersion "$version"
 expect_field FileVersionNumber "$version.0"
@@ -28,18 +32,15 @@ expect_field InternalName delay
 expect_field OriginalFileName delay.exe
 expect_field LegalCopyright "$copyright, MIT License"
 
-manifest=$(wrestool -x --raw --type=24 --name=1 "$exe")
-if grep -q '<requestedExecutionLevel level="asInvoker" uiAccess="false"/>' <<<"$manifest"; then
-  pass manifest_as_invoker
+# A field that configure_file left alone still holds its @NAME@.
+resource=$(exiftool -s -s -EXE:all "$exe")
+if grep '@' <<<"$resource"; then fail no_placeholder_in_version_resource; else pass no_placeholder_in_version_resource; fi
+
+if report=$(wrestool -x --raw --type=24 --name=1 "$exe" |
+  "$python" "$(dirname "$0")/manifest_check.py" "$version"); then
+  pass manifest
 else
-  fail manifest_as_invoker "[$manifest]"
+  fail manifest "$report"
 fi
-# Windows 10 and 11 share one identifier; without it they would treat the program as older.
-if grep -q 'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' <<<"$manifest"; then
-  pass manifest_supports_windows_10
-else
-  fail manifest_supports_windows_10
-fi
-if grep -q "version=\"$version.0\"" <<<"$manifest"; then pass manifest_version; else fail manifest_version; fi
 
 finish

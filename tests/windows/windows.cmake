@@ -41,4 +41,4 @@ find_program(DELAY_EXIFTOOL exiftool REQUIRED)
 find_program(DELAY_WRESTOOL wrestool REQUIRED)
 add_test(NAME resources
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/resources_test.sh $<TARGET_FILE:delay> ${PROJECT_VERSION}
-                 ${PROJECT_DESCRIPTION} ${DELAY_COPYRIGHT})
+                 ${PROJECT_DESCRIPTION} ${DELAY_VENDOR} ${DELAY_COPYRIGHT} ${DELAY_DEBIAN_PYTHON})
