@@ -12,3 +12,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Wine (DELAY_WINE) runs the test programs as CTest's emulator where this machine's processor
+# runs Windows programs of this kind (DELAY_WINE_HOSTS); elsewhere the programs are built and
+# checked without being run, and the tests that need Wine say so.
+if(CMAKE_HOST_SYSTEM_PROCESSOR IN_LIST DELAY_WINE_HOSTS)
+  find_program(DELAY_WINE_PROGRAM ${DELAY_WINE} PATHS /usr/lib/wine REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${DELAY_WINE_PROGRAM})
+endif()

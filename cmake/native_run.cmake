@@ -1,9 +1,10 @@
-# A cross build whose programs this machine's own kernel runs (i386 on x86-64, 32-bit ARM on
-# arm64) is tested natively, with no emulator between the tests and that kernel; qemu-user stays
-# the runner only where the kernel cannot run them.
+# A cross build whose programs this machine's own kernel runs (its own processor, i386 on x86-64,
+# 32-bit ARM on arm64) is tested natively, with no emulator between the tests and that kernel;
+# qemu-user stays the runner only where the kernel cannot run them.
 set(compatible_targets "x86_64:i686" "aarch64:arm")
 if(CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
-   AND "${CMAKE_HOST_SYSTEM_PROCESSOR}:${CMAKE_SYSTEM_PROCESSOR}" IN_LIST compatible_targets)
+   AND (CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL CMAKE_SYSTEM_PROCESSOR
+        OR "${CMAKE_HOST_SYSTEM_PROCESSOR}:${CMAKE_SYSTEM_PROCESSOR}" IN_LIST compatible_targets))
   set(probe_dir ${CMAKE_BINARY_DIR}/native-run-probe)
   file(WRITE ${probe_dir}/probe.cpp "int main() { return 0; }\n")
   try_compile(probe_built ${probe_dir}/build ${probe_dir}/probe.cpp LINK_OPTIONS -static

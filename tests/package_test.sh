@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release archive with CPack, unpacks it, checks what it holds, and runs the binary
-# inside it (through RUNNER, such as wine, when one is given).
-# Usage: package_test.sh BUILD_DIR BINARY_IN_ARCHIVE FILE_IN_ARCHIVE... [-- RUNNER...]
+# inside it (through RUNNER, such as wine, when one is given; not at all with --no-run, for a
+# Windows archive on a host that no Wine runs on).
+# Usage: package_test.sh BUILD_DIR BINARY_IN_ARCHIVE FILE_IN_ARCHIVE... [-- RUNNER...|--no-run]
 set -u
 build=$1
 binary=$2
@@ -26,6 +27,10 @@ for file in "$binary" "${files[@]}"; do
   if [ -f "$top/$file" ]; then pass "holds $file"; else fail "holds $file"; fi
 done
 
-expect_runs_silently "${runner[@]}" "$top/$binary"
+if [ "${runner[*]}" = --no-run ]; then
+  echo "# not run: no Wine runs on this host"
+else
+  expect_runs_silently "${runner[@]}" "$top/$binary"
+fi
 
 finish

@@ -65,6 +65,14 @@ Outcome run(const char* delay, const std::vector<const char*>& arguments,
     dup2(nothing, 0);
     dup2(output[1], 1);
     dup2(output[1], 2);
+    // As a script starts it: whatever this process inherited (a background job ignores SIGINT),
+    // the binary gets every signal's default action and none blocked.
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+      static_cast<void>(signal(signal_number, SIG_DFL));  // SIGKILL and SIGSTOP refuse, as they may
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (refusal != nullptr && !refusal->install()) _exit(126);
     execv(delay, argv.data());
     _exit(127);

@@ -1,6 +1,7 @@
 # Windows tests under Wine (the toolchain's emulator: 32-bit Wine for the 32-bit program, 64-bit
 # Wine for the 64-bit one), in a private prefix inside the build folder: set up once per test run,
-# and at the end only that prefix's server is shut down.
+# and at the end only that prefix's server is shut down. Where no Wine runs (a host that is not
+# x86), the headers, resources and the rebuild are still checked.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wine_arch win64)
   set(wine_bits 64)
@@ -10,27 +11,34 @@ else()
   set(wine_bits 32)
   set(pe_magic PE32)
 endif()
-find_program(DELAY_WINESERVER NAMES wineserver${wine_bits} wineserver
-             PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine NO_DEFAULT_PATH REQUIRED)
-set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
-# Without the .NET and HTML engines that it would otherwise offer to download, and with Wine's
-# own diagnostics off so that only the program's output reaches the tests.
-set(wine_environment WINEPREFIX=${prefix} WINEARCH=${wine_arch} "WINEDLLOVERRIDES=mscoree,mshtml="
-                     WINEDEBUG=-all)
+if(DELAY_RUNNER)
+  find_program(DELAY_WINESERVER NAMES wineserver${wine_bits} wineserver
+               PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine NO_DEFAULT_PATH REQUIRED)
+  set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
+  # Without the .NET and HTML engines that it would otherwise offer to download, and with Wine's
+  # own diagnostics off so that only the program's output reaches the tests.
+  set(wine_environment WINEPREFIX=${prefix} WINEARCH=${wine_arch} "WINEDLLOVERRIDES=mscoree,mshtml="
+                       WINEDEBUG=-all)
 
-foreach(action setup cleanup)
-  add_test(NAME wine_prefix_${action} COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh ${action}
-                                              ${DELAY_RUNNER} ${DELAY_WINESERVER})
-endforeach()
-set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
-set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine)
+  foreach(action setup cleanup)
+    add_test(NAME wine_prefix_${action} COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine_prefix.sh ${action}
+                                                ${DELAY_RUNNER} ${DELAY_WINESERVER})
+  endforeach()
+  set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine)
 
-add_test(NAME wine_sleep_calls
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/sleep_calls_test.sh ${DELAY_RUNNER} $<TARGET_FILE:delay>)
+  add_test(NAME wine_sleep_calls
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/sleep_calls_test.sh ${DELAY_RUNNER} $<TARGET_FILE:delay>)
 
-set_tests_properties(wine_prefix_setup wine_prefix_cleanup wine_sleep_calls unit PROPERTIES
-                     ENVIRONMENT "${wine_environment}")
-set_tests_properties(wine_sleep_calls unit PROPERTIES FIXTURES_REQUIRED wine)
+  set_tests_properties(wine_prefix_setup wine_prefix_cleanup wine_sleep_calls unit PROPERTIES
+                       ENVIRONMENT "${wine_environment}")
+  set_tests_properties(wine_sleep_calls unit PROPERTIES FIXTURES_REQUIRED wine)
+else()
+  # Not a pass: CTest reports it as not run, with the reason.
+  add_test(NAME wine COMMAND sh -c "echo 'not run: no Wine runs Windows programs on \
+${CMAKE_HOST_SYSTEM_PROCESSOR}; the unit tests, the Sleep calls and the archive run need it'; exit 77")
+  set_tests_properties(wine PROPERTIES SKIP_RETURN_CODE 77)
+endif()
 
 find_program(DELAY_OBJDUMP ${DELAY_MINGW_PREFIX}-objdump REQUIRED)
 add_test(NAME pe_headers
