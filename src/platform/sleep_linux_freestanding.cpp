@@ -21,12 +21,11 @@ long wait_by(long number, bool takes_clock, std::uint32_t milliseconds) {
   remaining.tv_sec = static_cast<decltype(remaining.tv_sec)>(milliseconds / 1000u);
   remaining.tv_nsec = static_cast<long>(milliseconds % 1000u) * 1'000'000L;
   const long address = reinterpret_cast<long>(&remaining);
-  long result = 0;
-  do {
-    result = takes_clock ? linux_syscall(number, CLOCK_MONOTONIC, 0, address, address)
-                         : linux_syscall(number, address, address);
-  } while (result == -EINTR);
-  return result;
+  for (;;) {
+    const long result = takes_clock ? linux_syscall(number, CLOCK_MONOTONIC, 0, address, address)
+                                    : linux_syscall(number, address, address);
+    if (result != -EINTR) return result;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ using Milliseconds = long long;
 
 Milliseconds now() {
   timespec time{};
-  clock_gettime(CLOCK_MONOTONIC, &time);
+  static_cast<void>(clock_gettime(CLOCK_MONOTONIC, &time));  // cannot fail for this clock
   return (static_cast<Milliseconds>(time.tv_sec) * 1000) + (time.tv_nsec / 1'000'000);
 }
 
@@ -37,7 +38,7 @@ void pause_for(Milliseconds milliseconds) {
 }
 
 // What the parent does to the child while it waits.
-enum class During { nothing, stop_and_continue, interrupt };
+enum class During : std::uint8_t { nothing, stop_and_continue, interrupt };
 
 struct Outcome {
   int status = 0;
