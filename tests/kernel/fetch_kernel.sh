@@ -36,7 +36,23 @@ if ! apt-cache "${apt[@]}" show "$package" >/dev/null 2>&1; then
 fi
 versioned=$(apt-cache "${apt[@]}" depends "$package" |
   awk '$1 == "Depends:" && $2 ~ /^linux-image-[0-9]/ { print $2; exit }')
-(cd "$work" && apt-get "${apt[@]}" -qq download "${versioned:-$package}")
+# A mirror may not yet hold the newest image that its index names; an older one of the same
+# flavour, from the same signed index, boots the same way.
+flavour=${package#linux-image-}
+mapfile -t candidates < <({
+  echo "${versioned:-$package}"
+  apt-cache "${apt[@]}" pkgnames linux-image- | grep -E "^linux-image-[0-9][^ ]*-${flavour}\$" | sort -rV
+} | awk 'NF && !seen[$0]++')
+for candidate in "${candidates[@]}"; do
+  if (cd "$work" && apt-get "${apt[@]}" -qq download "$candidate" 2>>"$work/download.log"); then
+    versioned=$candidate
+    break
+  fi
+done
+if ! find "$work" -maxdepth 1 -name '*.deb' | grep -q .; then
+  cat "$work/download.log" >&2
+  exit 1
+fi
 deb=$(find "$work" -maxdepth 1 -name '*.deb' | head -n 1)
 mkdir -p "$work/unpacked"
 dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$work/unpacked" --wildcards './boot/vmlinu*'
@@ -47,7 +63,7 @@ if [ "$(head -c 2 "$kernel" | od -An -tx1 | tr -d ' ')" = 1f8b ]; then
 else
   cp "$kernel" "$image.part"
 fi
-echo "${versioned:-$package}" >"$cache/$package.version"
+echo "$versioned" >"$cache/$package.version"
 mv "$image.part" "$image"
 rm -rf "$work"
 echo "$image"
