@@ -9,6 +9,10 @@ arch=$1
 package=$2
 cache=$3/$arch
 image=$cache/$package.img
+# One fetch at a time for each architecture: armhf and armel share a kernel.
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
 if [ -s "$image" ]; then
   echo "$image"
   exit 0
