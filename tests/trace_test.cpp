@@ -192,7 +192,7 @@ std::vector<std::string> wait_call_names() {
 struct RefusedCase {
   const char* name;
   const char* error;  // what the filter answers
-  const char* which;  // first, waits or yield: see tests/kernel/refusal.h
+  const char* which;  // first, waits or yield: see tests/kernel/refuse_calls.cpp
   const char* argument;
   int status;
 };

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Boots Debian's own kernel for the target under qemu-system with an initramfs that holds only
-# the checks (as /init, PID 1) and the binary, and passes when the checks' closing line on the
+# the checks (as /init, PID 1), the binary and the helper that refuses calls, and passes when the checks' closing line on the
 # serial console says that all passed. A missing closing line (a crash, a hang past the time
 # limit) fails; a release without that kernel package skips (status 77).
-# Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY -- QEMU_SYSTEM...
+# Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY REFUSE_CALLS --
+#        QEMU_SYSTEM...
 set -u
 cache=$1
 kernel_arch=$2
@@ -11,7 +12,8 @@ kernel_package=$3
 console=$4
 checks=$5
 delay=$6
-shift 7
+refuse_calls=$7
+shift 8
 machine=("$@")
 
 image=$("$(dirname "$0")/fetch_kernel.sh" "$kernel_arch" "$kernel_package" "$cache")
@@ -22,6 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/root/dev"
 cp "$checks" "$work/root/init" && cp "$delay" "$work/root/delay" &&
+  cp "$refuse_calls" "$work/root/refuse_calls" &&
   (cd "$work/root" && find . | cpio --quiet -o -H newc) >"$work/initramfs.cpio" || exit 1
 
 # -no-reboot with panic=-1: a crash of /init ends qemu at once instead of hanging.

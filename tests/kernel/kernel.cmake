@@ -2,18 +2,19 @@
 # target: run directly where this machine's kernel runs the binary, and otherwise as the first
 # process of a boot of Debian's own kernel for it (DELAY_BOOT_*, from the toolchain file) under
 # qemu-system. Under qemu-user they would see the emulator's translation, not a kernel's.
-add_library(delay_refusal STATIC kernel/refusal.cpp)
-target_link_libraries(delay_refusal PRIVATE delay_flags)
-add_executable(delay_kernel_checks kernel/kernel_checks.cpp)
-target_link_libraries(delay_kernel_checks PRIVATE delay_refusal delay_flags)
-target_link_options(delay_kernel_checks PRIVATE -static)
+# refuse_calls runs a program with some of its calls refused by a seccomp filter, for these checks
+# and for the trace test.
+add_executable(delay_kernel_checks kernel/kernel_checks.cpp child_process.cpp)
+target_include_directories(delay_kernel_checks PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+add_executable(delay_refuse_calls kernel/refuse_calls.cpp)
+foreach(program delay_kernel_checks delay_refuse_calls)
+  target_link_libraries(${program} PRIVATE delay_flags)
+  target_link_options(${program} PRIVATE -static)
+endforeach()
 
 if(NOT DELAY_RUNNER)
-  add_test(NAME own_kernel COMMAND delay_kernel_checks $<TARGET_FILE:delay>)
-  # The trace test runs the binary with wait calls refused, to see what it asks of the kernel.
-  add_executable(delay_refuse_calls kernel/refuse_calls.cpp)
-  target_link_libraries(delay_refuse_calls PRIVATE delay_refusal delay_flags)
-  target_link_options(delay_refuse_calls PRIVATE -static)
+  add_test(NAME own_kernel COMMAND delay_kernel_checks $<TARGET_FILE:delay>
+                                   $<TARGET_FILE:delay_refuse_calls>)
   set_property(TEST process APPEND PROPERTY ENVIRONMENT
                                             DELAY_REFUSE_CALLS=$<TARGET_FILE:delay_refuse_calls>)
 elseif(DELAY_BOOT_MACHINE)
@@ -32,7 +33,8 @@ elseif(DELAY_BOOT_MACHINE)
   add_test(NAME own_kernel
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kernel/boot_test.sh ${DELAY_KERNEL_CACHE}
                    ${kernel_arch} ${kernel_package} ${DELAY_BOOT_CONSOLE}
-                   $<TARGET_FILE:delay_kernel_checks> $<TARGET_FILE:delay> --
+                   $<TARGET_FILE:delay_kernel_checks> $<TARGET_FILE:delay>
+                   $<TARGET_FILE:delay_refuse_calls> --
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})
   set_tests_properties(own_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 else()
