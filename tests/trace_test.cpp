@@ -110,6 +110,14 @@ std::vector<std::string> traced_command(const std::string& log,
   return command;
 }
 
+// A long wait's call is on record once its timespec is: a tracer writes the line in pieces, and
+// the rest of it only when the call returns.
+bool wait_call_on_record(const Trace& trace) {
+  return std::ranges::any_of(trace.calls_among(kWaitCalls), [](const std::string& line) {
+    return line.find('}') != std::string::npos;
+  });
+}
+
 struct TraceCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -129,7 +137,7 @@ TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
   ChildProcess tracer(traced_command(trace_path, c.arguments));
   ChildProcess::Outcome outcome;
   if (long_wait) {
-    while (tracer.since_start() < 10s && read_trace(trace_path).calls_among(kWaitCalls).empty())
+    while (tracer.since_start() < 10s && !wait_call_on_record(read_trace(trace_path)))
       std::this_thread::sleep_for(10ms);
     tracer.kill_group();
   } else {
