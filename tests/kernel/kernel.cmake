@@ -38,7 +38,6 @@ elseif(DELAY_BOOT_MACHINE)
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})
   set_tests_properties(own_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 else()
-  add_test(NAME own_kernel COMMAND sh -c "echo 'no kernel of its own to boot for \
-${CMAKE_SYSTEM_PROCESSOR} here, and this machine cannot run it natively'; exit 77")
-  set_tests_properties(own_kernel PROPERTIES SKIP_RETURN_CODE 77)
+  delay_test_not_run(own_kernel "no kernel of its own to boot for ${CMAKE_SYSTEM_PROCESSOR} \
+here, and this machine cannot run it natively")
 endif()

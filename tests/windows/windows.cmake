@@ -34,10 +34,8 @@ if(DELAY_RUNNER)
                        ENVIRONMENT "${wine_environment}")
   set_tests_properties(wine_sleep_calls unit PROPERTIES FIXTURES_REQUIRED wine)
 else()
-  # Not a pass: CTest reports it as not run, with the reason.
-  add_test(NAME wine COMMAND sh -c "echo 'not run: no Wine runs Windows programs on \
-${CMAKE_HOST_SYSTEM_PROCESSOR}; the unit tests, the Sleep calls and the archive run need it'; exit 77")
-  set_tests_properties(wine PROPERTIES SKIP_RETURN_CODE 77)
+  delay_test_not_run(wine "no Wine runs Windows programs on ${CMAKE_HOST_SYSTEM_PROCESSOR}; \
+the unit tests, the Sleep calls and the archive run need it")
 endif()
 
 find_program(DELAY_OBJDUMP ${DELAY_MINGW_PREFIX}-objdump REQUIRED)
