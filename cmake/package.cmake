@@ -17,9 +17,10 @@ else()
   set(bin_dir ${CMAKE_INSTALL_BINDIR})
   set(doc_dir ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR TGZ)
-  set(package_system linux-${CMAKE_SYSTEM_PROCESSOR})
-  if(DELAY_LINUX_ARCH STREQUAL "arm")
-    set(package_system linux-${DELAY_DEBIAN_ARCH})  # the processor name leaves out the ABI
+  if(DELAY_ROW_archive)
+    set(package_system ${DELAY_ROW_archive})
+  else()
+    set(package_system linux-${CMAKE_SYSTEM_PROCESSOR})  # a processor without a row of its own
   endif()
   install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT archive)
 endif()

@@ -1,6 +1,7 @@
 #include "entry.h"
 
-// The exit status carries no meaning; 0 on every path lets scripts with `set -e` go on.
+// 0 whenever the wait was made, so that scripts with `set -e` go on; where the kernel refuses
+// every way to wait, Sleep ends the process itself with 1 instead.
 int main(int argument_count, char** arguments) {
   delay::delay_entry(argument_count, arguments);
   return 0;

@@ -3,13 +3,22 @@
 # or warning from lintian, exactly the expected files, the expected fields, and the binary in it,
 # unpacked, runs silently with status 0 (through RUNNER, such as qemu-user, when one is given).
 # Its copyright file and changelog are read back as Debian's tools read them (deb_metadata.py).
-# Usage: deb_package_test.sh BUILD_DIR DEBIAN_ARCH LINTIAN PYTHON [-- RUNNER...]
+# The Architecture field is the target's row of targets.tsv, and the binary itself, read apart from
+# how the build chose that row, agrees with it: its ELF class, byte order and machine, and on ARM
+# the float ABI (hard: Tag_ABI_VFP_args, soft: none; '' where the row names none).
+# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON READELF ARCH ELF_CLASS ELF_DATA ELF_MACHINE
+#        FLOAT_ABI [-- RUNNER...]
 set -u
 build=$1
-arch=$2
-lintian=$3
-python=$4
-shift 4
+lintian=$2
+python=$3
+readelf=$4
+arch=$5
+elf_class=$6
+elf_data=$7
+elf_machine=$8
+float_abi=$9
+shift 9
 [ $# -gt 0 ] && shift
 runner=("$@")
 # shellcheck source=tests/checks.sh
@@ -68,7 +77,23 @@ if report=$("$python" "$(dirname "$0")/deb_metadata.py" "$docs/copyright" "$work
 else
   fail metadata "$report"
 fi
-expect_runs_silently "${runner[@]}" "$unpacked/usr/bin/delay"
+
+binary=$unpacked/usr/bin/delay
+header=$("$readelf" -hW "$binary" 2>&1)
+for expect in "Class:$elf_class" "Data:2's complement, $elf_data endian" "Machine:$elf_machine"; do
+  name=${expect%%:*}
+  want=${expect#*:}
+  got=$(sed -n "s/^ *$name: *//p" <<<"$header")
+  if [ "$got" = "$want" ]; then pass "ELF $name"; else fail "ELF $name" "[$got], want [$want]"; fi
+done
+if [ -n "$float_abi" ]; then
+  vfp_args=$("$readelf" -AW "$binary" | grep -c 'Tag_ABI_VFP_args: VFP registers')
+  case $float_abi:$vfp_args in
+    hard:1 | soft:0) pass "float ABI $float_abi" ;;
+    *) fail "float ABI $float_abi" "Tag_ABI_VFP_args in the binary: $vfp_args" ;;
+  esac
+fi
+expect_runs_silently "${runner[@]}" "$binary"
 
 rm -rf "$work" "$work.log"
 finish

@@ -14,7 +14,14 @@ result() {
   if [ "$1" -eq 0 ]; then pass "$2"; else fail "$2"; fi
 }
 
-program_headers=$("$readelf" -lW "$binary")
+# Each check below that looks for something absent would pass for a file readelf cannot read.
+if program_headers=$("$readelf" -lW "$binary" 2>&1) && "$readelf" -hW "$binary" >/dev/null 2>&1; then
+  pass is_elf
+else
+  fail is_elf "$program_headers"
+  finish
+  exit
+fi
 grep -q "^Elf file type is DYN" <<<"$program_headers"; result $? position_independent
 ! grep -q INTERP <<<"$program_headers"; result $? no_interpreter
 ! "$readelf" -dW "$binary" | grep -q NEEDED; result $? no_shared_library

@@ -14,9 +14,12 @@ runner=("$@")
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
 
-rm -rf "$build/package"
-cpack --config "$build/CPackConfig.cmake" -B "$build/package" >/dev/null || fail "cpack"
-archive=$(find "$build/package" -maxdepth 1 -name 'delay-*' \( -name '*.tar.gz' -o -name '*.zip' \))
+# In a folder of its own: build/PRESET/package is where users' own cpack runs put theirs.
+work=$build/package-test
+rm -rf "$work"
+cpack --config "$build/CPackConfig.cmake" -B "$work" -D CPACK_OUTPUT_FILE_PREFIX="$work" >/dev/null ||
+  fail "cpack"
+archive=$(find "$work" -maxdepth 1 -name 'delay-*' \( -name '*.tar.gz' -o -name '*.zip' \))
 if [ -n "$archive" ]; then pass "archive $(basename "$archive")"; else fail "no archive"; fi
 
 unpacked=$(mktemp -d)

@@ -7,6 +7,12 @@ if(DELAY_CODE_CHECKS)
                                ${PROJECT_SOURCE_DIR})
   add_test(NAME shellcheck COMMAND ${CMAKE_CURRENT_LIST_DIR}/shellcheck_test.sh
                                    ${DELAY_SHELLCHECK} ${PROJECT_SOURCE_DIR})
+  # The presets and tables written from targets.tsv match it.
+  add_test(NAME generated COMMAND ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/write-from-targets
+                                  --check)
+  # The man page names the version that the project declares.
+  add_test(NAME man_page_version
+           COMMAND grep -q "^\\.TH DELAY 1 [0-9-]* \"delay ${PROJECT_VERSION}\"" ${PROJECT_SOURCE_DIR}/doc/delay.1)
 endif()
 
 if(DELAY_TIDY)

@@ -1,6 +1,6 @@
 # The checks on a real kernel of the binary's own architecture, built static for the same
 # target: run directly where this machine's kernel runs the binary, and otherwise as the first
-# process of a boot of Debian's own kernel for it (DELAY_BOOT_*, from the toolchain file) under
+# process of a boot of Debian's own kernel for it (the row's boot_* and kernel_* fields, targets.tsv) under
 # qemu-system. Under qemu-user they would see the emulator's translation, not a kernel's.
 # refuse_calls runs a program with some of its calls refused by a seccomp filter, for these checks
 # and for the trace test.
@@ -17,7 +17,7 @@ if(NOT DELAY_RUNNER)
                                    $<TARGET_FILE:delay_refuse_calls>)
   set_property(TEST process APPEND PROPERTY ENVIRONMENT
                                             DELAY_REFUSE_CALLS=$<TARGET_FILE:delay_refuse_calls>)
-elseif(DELAY_BOOT_MACHINE)
+elseif(DELAY_ROW_boot_qemu)
   if(DEFINED ENV{XDG_CACHE_HOME})
     set(cache_home $ENV{XDG_CACHE_HOME})
   else()
@@ -25,14 +25,12 @@ elseif(DELAY_BOOT_MACHINE)
   endif()
   set(DELAY_KERNEL_CACHE ${cache_home}/delay/kernels CACHE PATH
       "Where the test boots keep Debian's kernels between runs.")
-  set(machine_options ${DELAY_BOOT_MACHINE})
-  list(POP_FRONT machine_options machine)
+  set(machine ${DELAY_ROW_boot_qemu})
+  separate_arguments(machine_options UNIX_COMMAND "${DELAY_ROW_boot_options}")
   find_program(DELAY_QEMU_SYSTEM_${machine} ${machine} REQUIRED)
-  list(GET DELAY_BOOT_KERNEL 0 kernel_arch)
-  list(GET DELAY_BOOT_KERNEL 1 kernel_package)
   add_test(NAME own_kernel
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kernel/boot_test.sh ${DELAY_KERNEL_CACHE}
-                   ${kernel_arch} ${kernel_package} ${DELAY_BOOT_CONSOLE}
+                   ${DELAY_ROW_kernel_arch} ${DELAY_ROW_kernel_package} ${DELAY_ROW_console}
                    $<TARGET_FILE:delay_kernel_checks> $<TARGET_FILE:delay>
                    $<TARGET_FILE:delay_refuse_calls> --
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})

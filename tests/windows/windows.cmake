@@ -32,7 +32,9 @@ if(DELAY_RUNNER)
 
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup wine_sleep_calls unit PROPERTIES
                        ENVIRONMENT "${wine_environment}")
-  set_tests_properties(wine_sleep_calls unit PROPERTIES FIXTURES_REQUIRED wine)
+  # One test at a time in the prefix: its wineserver and start-up are shared.
+  set_tests_properties(wine_sleep_calls unit PROPERTIES FIXTURES_REQUIRED wine
+                                                        RESOURCE_LOCK wineprefix)
 else()
   delay_test_not_run(wine "no Wine runs Windows programs on ${CMAKE_HOST_SYSTEM_PROCESSOR}; \
 the unit tests, the Sleep calls and the archive run need it")

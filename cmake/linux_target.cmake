@@ -1,0 +1,38 @@
+# This build's row of targets.tsv (DELAY_ROW_<column>): the row that DELAY_TARGET names, as a
+# cross preset states it, or for a native build the row of this machine's processor (on ARM, of
+# the compiler's float ABI). DELAY_LINUX_ARCH is the row's file among src/platform/linux_arch/ and
+# DELAY_DEBIAN_ARCH its Debian architecture; both are empty where no row fits the build.
+set(DELAY_LINUX_ARCH "")
+set(DELAY_DEBIAN_ARCH "")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+  if(NOT DELAY_TARGET)
+    # The processor as uname names it, in the table's spelling.
+    string(TOLOWER "${CMAKE_SYSTEM_PROCESSOR}" processor)
+    string(REGEX REPLACE "^amd64$" "x86_64" processor "${processor}")
+    string(REGEX REPLACE "^arm64$" "aarch64" processor "${processor}")
+    string(REGEX REPLACE "^arm.*" "arm" processor "${processor}")
+    string(REGEX REPLACE "^i[3-6]86$" "i686" processor "${processor}")
+    string(REGEX REPLACE "^powerpc64le$" "ppc64le" processor "${processor}")
+    delay_targets_where(processor "${processor}" candidates)
+    list(LENGTH candidates count)
+    if(count GREATER 1)
+      # Debian's two ARM ABIs run on one processor; only the compiler knows which it targets.
+      include(CheckCXXSymbolExists)
+      check_cxx_symbol_exists(__ARM_PCS_VFP "" DELAY_ARM_HARD_FLOAT)
+      if(DELAY_ARM_HARD_FLOAT)
+        delay_targets_where(float_abi hard candidates)
+      else()
+        delay_targets_where(float_abi soft candidates)
+      endif()
+    endif()
+    if(candidates)
+      list(GET candidates 0 DELAY_TARGET)
+    endif()
+  endif()
+  if(DELAY_TARGET)
+    delay_target_read(${DELAY_TARGET} DELAY_ROW)
+    set(DELAY_LINUX_ARCH ${DELAY_ROW_stub})
+    set(DELAY_DEBIAN_ARCH ${DELAY_ROW_debian})
+  endif()
+endif()

@@ -1,0 +1,55 @@
+# Reads the table of Linux targets (targets.tsv, one row per target, keyed by its Debian
+# architecture) for the toolchain file and the build.
+#   delay_targets_where(COLUMN VALUE OUT)   OUT: the Debian architectures of the rows whose COLUMN
+#                                           is VALUE
+#   delay_target_read(ARCH PREFIX)          sets PREFIX_<column> to each field of ARCH's row, '-'
+#                                           read as empty; fails when there is no such row
+include_guard(GLOBAL)
+set(DELAY_TARGETS_FILE ${CMAKE_CURRENT_LIST_DIR}/../targets.tsv)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DELAY_TARGETS_FILE})
+
+# The rows as lists of fields, the first one the column names.
+macro(delay_targets_rows out)
+  file(STRINGS ${DELAY_TARGETS_FILE} ${out} REGEX "^[^#]")
+  list(TRANSFORM ${out} REPLACE "\t" "|")
+endmacro()
+
+function(delay_target_read arch prefix)
+  delay_targets_rows(rows)
+  list(POP_FRONT rows header)
+  string(REPLACE "|" ";" columns "${header}")
+  foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 key)
+    if(key STREQUAL arch)
+      foreach(column field IN ZIP_LISTS columns fields)
+        if(field STREQUAL "-")
+          set(field "")
+        endif()
+        set(${prefix}_${column} "${field}" PARENT_SCOPE)
+      endforeach()
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "targets.tsv has no row for '${arch}'")
+endfunction()
+
+function(delay_targets_where column value out)
+  delay_targets_rows(rows)
+  list(POP_FRONT rows header)
+  string(REPLACE "|" ";" columns "${header}")
+  list(FIND columns ${column} index)
+  if(index LESS 0)
+    message(FATAL_ERROR "targets.tsv has no column '${column}'")
+  endif()
+  set(found "")
+  foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields ${index} field)
+    if(field STREQUAL value)
+      list(GET fields 0 key)
+      list(APPEND found ${key})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
