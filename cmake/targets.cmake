@@ -1,8 +1,7 @@
-# Reads the table of Linux targets (targets.tsv, one row per target, keyed by its Debian
-# architecture) for the toolchain file and the build.
-#   delay_targets_where(COLUMN VALUE OUT)   OUT: the Debian architectures of the rows whose COLUMN
-#                                           is VALUE
-#   delay_target_read(ARCH PREFIX)          sets PREFIX_<column> to each field of ARCH's row, '-'
+# Reads the table of Linux targets (targets.tsv, one row per target, keyed by its name in the
+# first column) for the toolchain file and the build.
+#   delay_targets_where(COLUMN VALUE OUT)   OUT: the names of the rows whose COLUMN is VALUE
+#   delay_target_read(NAME PREFIX)          sets PREFIX_<column> to each field of NAME's row, '-'
 #                                           read as empty; fails when there is no such row
 include_guard(GLOBAL)
 set(DELAY_TARGETS_FILE ${CMAKE_CURRENT_LIST_DIR}/../targets.tsv)
@@ -14,14 +13,14 @@ macro(delay_targets_rows out)
   list(TRANSFORM ${out} REPLACE "\t" "|")
 endmacro()
 
-function(delay_target_read arch prefix)
+function(delay_target_read name prefix)
   delay_targets_rows(rows)
   list(POP_FRONT rows header)
   string(REPLACE "|" ";" columns "${header}")
   foreach(row IN LISTS rows)
     string(REPLACE "|" ";" fields "${row}")
     list(GET fields 0 key)
-    if(key STREQUAL arch)
+    if(key STREQUAL name)
       foreach(column field IN ZIP_LISTS columns fields)
         if(field STREQUAL "-")
           set(field "")
@@ -31,7 +30,7 @@ function(delay_target_read arch prefix)
       return()
     endif()
   endforeach()
-  message(FATAL_ERROR "targets.tsv has no row for '${arch}'")
+  message(FATAL_ERROR "targets.tsv has no row for '${name}'")
 endfunction()
 
 function(delay_targets_where column value out)

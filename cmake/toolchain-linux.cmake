@@ -1,8 +1,8 @@
-# Cross-builds for the Linux target DELAY_TARGET (its Debian architecture, a row of targets.tsv)
+# Cross-builds for the Linux target DELAY_TARGET (the name of a row of targets.tsv)
 # with Debian's cross compiler for the row's triplet, searched in the cross root only, and with
 # qemu-user as the emulator that runs the tests, finding the target's shared libraries there.
 if(NOT DELAY_TARGET)
-  message(FATAL_ERROR "cmake/toolchain-linux.cmake needs -DDELAY_TARGET=ARCH, a row of targets.tsv")
+  message(FATAL_ERROR "cmake/toolchain-linux.cmake needs -DDELAY_TARGET=NAME, a row of targets.tsv")
 endif()
 # try_compile reads this file again, in a project of its own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DELAY_TARGET)
