@@ -3,22 +3,18 @@
 # or warning from lintian, exactly the expected files, the expected fields, and the binary in it,
 # unpacked, runs silently with status 0 (through RUNNER, such as qemu-user, when one is given).
 # Its copyright file and changelog are read back as Debian's tools read them (deb_metadata.py).
-# The Architecture field is the target's row of targets.tsv, and the binary itself, read apart from
-# how the build chose that row, agrees with it: its ELF class, byte order and machine, and on ARM
-# the float ABI (hard: Tag_ABI_VFP_args, soft: none; '' where the row names none).
-# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON READELF ARCH ELF_CLASS ELF_DATA ELF_MACHINE
-#        FLOAT_ABI [-- RUNNER...]
+# The Architecture field is ARCH, the target's row of targets.tsv, and the binary in the package
+# is one that Debian's own description of that architecture (dpkg-architecture) fits: its ELF
+# class, byte order and, on ARM, float ABI (eabihf: Tag_ABI_VFP_args); and its machine the row's.
+# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON READELF ARCH ELF_MACHINE [-- RUNNER...]
 set -u
 build=$1
 lintian=$2
 python=$3
 readelf=$4
 arch=$5
-elf_class=$6
-elf_data=$7
-elf_machine=$8
-float_abi=$9
-shift 9
+elf_machine=$6
+shift 6
 [ $# -gt 0 ] && shift
 runner=("$@")
 # shellcheck source=tests/checks.sh
@@ -79,18 +75,20 @@ else
 fi
 
 binary=$unpacked/usr/bin/delay
+debian() { dpkg-architecture -a "$(field Architecture)" -q "$1" 2>/dev/null; }
 header=$("$readelf" -hW "$binary" 2>&1)
-for expect in "Class:$elf_class" "Data:2's complement, $elf_data endian" "Machine:$elf_machine"; do
+for expect in "Class:ELF$(debian DEB_HOST_ARCH_BITS)" "Data:2's complement, $(debian DEB_HOST_ARCH_ENDIAN) endian" \
+  "Machine:$elf_machine"; do
   name=${expect%%:*}
   want=${expect#*:}
   got=$(sed -n "s/^ *$name: *//p" <<<"$header")
   if [ "$got" = "$want" ]; then pass "ELF $name"; else fail "ELF $name" "[$got], want [$want]"; fi
 done
-if [ -n "$float_abi" ]; then
+if [ "$(debian DEB_HOST_ARCH_CPU)" = arm ]; then
   vfp_args=$("$readelf" -AW "$binary" | grep -c 'Tag_ABI_VFP_args: VFP registers')
-  case $float_abi:$vfp_args in
-    hard:1 | soft:0) pass "float ABI $float_abi" ;;
-    *) fail "float ABI $float_abi" "Tag_ABI_VFP_args in the binary: $vfp_args" ;;
+  case $(debian DEB_HOST_ARCH_ABI):$vfp_args in
+    eabihf:1 | eabi:0) pass "float ABI" ;;
+    *) fail "float ABI" "$(debian DEB_HOST_ARCH_ABI), with Tag_ABI_VFP_args in the binary: $vfp_args" ;;
   esac
 fi
 expect_runs_silently "${runner[@]}" "$binary"
