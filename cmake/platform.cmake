@@ -27,18 +27,23 @@ elseif(DELAY_FREESTANDING)
   endif()
   # No C library: our own start-up and Sleep as raw system calls, so that a run is execve, the
   # one wait and exit. Still a position-independent executable with nothing left to relocate.
-  target_sources(delay PRIVATE src/platform/start_linux_freestanding.cpp
-                               src/platform/sleep_linux_freestanding.cpp
-                               src/platform/linux_arch/${DELAY_LINUX_ARCH}.cpp)
-  target_include_directories(delay PRIVATE src/platform)
+  # The architecture's entry stub and how to build on it, shared with the stub's own test.
+  add_library(delay_linux_stub INTERFACE)
+  target_sources(delay_linux_stub INTERFACE
+                 ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/linux_arch/${DELAY_LINUX_ARCH}.cpp)
+  target_include_directories(delay_linux_stub INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src/platform)
   set(freestanding -fno-stack-protector -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
                    -fno-builtin)
-  target_compile_options(delay PRIVATE ${freestanding})
-  target_compile_options(delay_core PRIVATE ${freestanding})
-  set_target_properties(delay delay_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(delay_linux_stub INTERFACE ${freestanding})
+  set_target_properties(delay_linux_stub PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
   # --no-dynamic-linker as well: not every architecture's compiler driver passes it for -static-pie.
-  target_link_options(delay PRIVATE -nostdlib -static-pie -Wl,--no-dynamic-linker -Wl,-z,noexecstack -Wl,-z,relro
-                                    -Wl,-z,now -Wl,--build-id=none)
+  target_link_options(delay_linux_stub INTERFACE -nostdlib -static-pie -Wl,--no-dynamic-linker
+                      -Wl,-z,noexecstack -Wl,-z,relro -Wl,-z,now -Wl,--build-id=none)
+  target_sources(delay PRIVATE src/platform/start_linux_freestanding.cpp
+                               src/platform/sleep_linux_freestanding.cpp)
+  target_link_libraries(delay PRIVATE delay_linux_stub)
+  target_compile_options(delay_core PRIVATE ${freestanding})
+  set_target_properties(delay_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 else()
   target_sources(delay PRIVATE src/main.cpp src/platform/sleep_linux.cpp)
   if(DELAY_STATIC)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Boots Debian's own kernel for the target under qemu-system with an initramfs that holds only
-# the checks (as /init, PID 1), the binary and the helper that refuses calls, and passes when the checks' closing line on the
-# serial console says that all passed. A missing closing line (a crash, a hang past the time
-# limit) fails; a release without that kernel package skips (status 77).
-# Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY REFUSE_CALLS --
-#        QEMU_SYSTEM...
+# the checks (as /init, PID 1), the binary, the helper that refuses calls and, where the build has
+# one, the entry stub's own test, and passes when the checks' closing line on the serial console
+# says that all passed. A missing closing line (a crash, a hang past the time limit) fails; a
+# release with no kernel at all for that architecture skips (status 77).
+# Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY REFUSE_CALLS
+#        [STUB_CONTRACT] -- QEMU_SYSTEM...
 set -u
 cache=$1
 kernel_arch=$2
@@ -13,7 +14,10 @@ console=$4
 checks=$5
 delay=$6
 refuse_calls=$7
-shift 8
+shift 7
+stub_contract=""
+[ "$1" = -- ] || { stub_contract=$1; shift; }
+shift
 machine=("$@")
 
 image=$("$(dirname "$0")/fetch_kernel.sh" "$kernel_arch" "$kernel_package" "$cache")
@@ -25,6 +29,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/root/dev"
 cp "$checks" "$work/root/init" && cp "$delay" "$work/root/delay" &&
   cp "$refuse_calls" "$work/root/refuse_calls" &&
+  { [ -z "$stub_contract" ] || cp "$stub_contract" "$work/root/stub_contract"; } &&
   (cd "$work/root" && find . | cpio --quiet -o -H newc) >"$work/initramfs.cpio" || exit 1
 
 # -no-reboot with panic=-1: a crash of /init ends qemu at once instead of hanging.
@@ -32,6 +37,6 @@ timeout 600 "${machine[@]}" -m 512 -nographic -no-reboot -nic none \
   -kernel "$image" -initrd "$work/initramfs.cpio" \
   -append "console=$console panic=-1 quiet" </dev/null >"$work/console.log" 2>&1
 status=$?
-tr -d '\r' <"$work/console.log" | grep -E '^(ok|not ok) - |^[0-9]+ passed, [0-9]+ failed' ||
+tr -d '\r' <"$work/console.log" | grep -E '^(ok|not ok) - |^# |^[0-9]+ passed, [0-9]+ failed' ||
   { echo "no result on the console (qemu status $status):"; tail -n 40 "$work/console.log"; }
 tr -d '\r' <"$work/console.log" | grep -Eq '^[1-9][0-9]* passed, 0 failed$'

@@ -2,7 +2,8 @@
 # Fetches Debian's own kernel for one architecture through apt, from this machine's own apt
 # sources and keys (so the archive's signature is checked), and keeps the image in CACHE for the
 # next run. Needs no root: apt works in a private folder of its own, for that architecture only.
-# Prints the image's path. Exits 77 (a skip) when this release ships no such kernel package.
+# Prints the image's path. Exits 77 (a skip) only when this release ships no kernel at all for
+# the architecture (riscv64 in Debian 12); a flavour it does not know is a fault of ours, and fails.
 # Usage: fetch_kernel.sh DEBIAN_ARCH KERNEL_PACKAGE CACHE
 set -euo pipefail
 arch=$1
@@ -34,9 +35,14 @@ apt-get "${apt[@]}" -qq update >"$work/update.log" 2>&1 || {
 
 # The flavour's package depends on the versioned image package that holds the kernel.
 if ! apt-cache "${apt[@]}" show "$package" >/dev/null 2>&1; then
-  echo "fetch_kernel: this release has no $package for $arch" >&2
+  flavours=$( (apt-cache "${apt[@]}" pkgnames linux-image- || true) | { grep -Ev '^linux-image-[0-9]' || true; } | sort | paste -sd' ' -)
   rm -rf "$work"
-  exit 77
+  if [ -z "$flavours" ]; then
+    echo "fetch_kernel: this release has no kernel for $arch" >&2
+    exit 77
+  fi
+  echo "fetch_kernel: this release has no $package for $arch; it has $flavours" >&2
+  exit 1
 fi
 versioned=$(apt-cache "${apt[@]}" depends "$package" |
   awk '$1 == "Depends:" && $2 ~ /^linux-image-[0-9]/ { print $2; exit }')

@@ -12,9 +12,15 @@ foreach(program delay_kernel_checks delay_refuse_calls)
   target_link_options(${program} PRIVATE -static)
 endforeach()
 
+# The entry stub's own test goes along where the build has our start-up.
+set(stub_contract "")
+if(TARGET delay_stub_contract)
+  set(stub_contract $<TARGET_FILE:delay_stub_contract>)
+endif()
+
 if(NOT DELAY_RUNNER)
   add_test(NAME own_kernel COMMAND delay_kernel_checks $<TARGET_FILE:delay>
-                                   $<TARGET_FILE:delay_refuse_calls>)
+                                   $<TARGET_FILE:delay_refuse_calls> ${stub_contract})
   set_property(TEST process APPEND PROPERTY ENVIRONMENT
                                             DELAY_REFUSE_CALLS=$<TARGET_FILE:delay_refuse_calls>)
 elseif(DELAY_ROW_boot_qemu)
@@ -32,7 +38,7 @@ elseif(DELAY_ROW_boot_qemu)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kernel/boot_test.sh ${DELAY_KERNEL_CACHE}
                    ${DELAY_ROW_kernel_arch} ${DELAY_ROW_kernel_package} ${DELAY_ROW_console}
                    $<TARGET_FILE:delay_kernel_checks> $<TARGET_FILE:delay>
-                   $<TARGET_FILE:delay_refuse_calls> --
+                   $<TARGET_FILE:delay_refuse_calls> ${stub_contract} --
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})
   set_tests_properties(own_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 else()

@@ -3,7 +3,8 @@
 // process, the way a script would (tests/child_process.h), and prints one line per check and a
 // closing "N passed, N failed". As the first process of a test boot (PID 1) it also sets up the
 // console and powers the machine off at the end; run natively, it exits non-zero on any failure.
-// Usage: kernel_checks DELAY REFUSE_CALLS (as PID 1: /delay and /refuse_calls)
+// Usage: kernel_checks DELAY REFUSE_CALLS [STUB_CONTRACT]
+//        (as PID 1: /delay, /refuse_calls and, where the build has one, /stub_contract)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -140,6 +141,15 @@ void check_refused_waits(Tally& tally, const std::string& delay, const std::stri
                "0 with sched_yield refused: status 0, nothing was asked to wait", zero);
 }
 
+// The entry stub's contract (tests/stub/stub_contract.cpp) as this kernel starts a program: the
+// stack's alignment at the call into C++, and the arguments.
+void check_stub_contract(Tally& tally, const std::string& stub) {
+  const Outcome outcome = run({stub, "one", "two words", ""});
+  say("# " + outcome.out.substr(0, outcome.out.find('\n')) + "\n");
+  tally.report(!outcome.timed_out && WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0,
+               "entry stub: stack aligned at the call, arguments as given", outcome);
+}
+
 // As PID 1 nothing is set up: the console and /dev/null come from a devtmpfs of our own.
 void become_init() {
   mkdir("/dev", 0755);
@@ -158,10 +168,12 @@ int main(int argument_count, char** arguments) {
   }
   const std::string delay = argument_count > 2 ? arguments[1] : "/delay";
   const std::string refuse = argument_count > 2 ? arguments[2] : "/refuse_calls";
+  const std::string stub = argument_count > 3 ? arguments[3] : (init ? "/stub_contract" : "");
 
   Tally tally;
   check_waits(tally, delay);
   check_refused_waits(tally, delay, refuse);
+  if (!stub.empty() && access(stub.c_str(), X_OK) == 0) check_stub_contract(tally, stub);
   say(std::to_string(tally.passed) + " passed, " + std::to_string(tally.failed) + " failed\n");
 
   if (!init) return tally.failed == 0 ? 0 : 1;

@@ -1,0 +1,72 @@
+// A start_delay of the tests' own, linked with an architecture's entry stub in place of the
+// program's, to check what the stub hands to C++: the stack aligned as the architecture's ABI
+// requires at the call (DELAY_STACK_ALIGNMENT bytes), and the argument count and vector as the
+// kernel passed them. Run with the arguments "one", "two words" and "" (empty); it prints what it
+// saw and exits 0 when all of it holds, 1 otherwise. Like the program, it has no C library.
+#include <asm/unistd.h>
+
+#include <cstdint>
+
+#include "linux_arch.h"
+
+// Raw memory from the kernel, walked by hand: there is no C library to do it.
+// NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic,cppcoreguidelines-pro-bounds-constant-array-index)
+namespace {
+
+// No table of the expected texts: its pointers would need relocating, which nothing here does.
+constexpr long kExpectedCount = 4;
+
+std::uintptr_t length(const char* text) {
+  std::uintptr_t size = 0;
+  while (text[size] != '\0') ++size;
+  return size;
+}
+
+bool same(const char* left, const char* right) {
+  while (*left != '\0' && *left == *right) {
+    ++left;
+    ++right;
+  }
+  return *left == *right;
+}
+
+void say(const char* text) {
+  linux_syscall(__NR_write, 1, reinterpret_cast<long>(text), static_cast<long>(length(text)));
+}
+
+void say_number(std::uintptr_t number) {
+  char digits[24] = {};
+  int at = 22;
+  do {
+    digits[at--] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0 && at >= 0);
+  say(&digits[at + 1]);
+}
+
+}  // namespace
+
+extern "C" [[noreturn]] void start_delay(long argument_count, const char* const* arguments) {
+  // The call frame's address is the stack pointer at the call, by the unwinding rules (on s390x
+  // 160 bytes above it, which keeps every alignment up to 32).
+  const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_dwarf_cfa());
+  const std::uintptr_t alignment = frame & (~frame + 1);
+  bool ok = alignment >= DELAY_STACK_ALIGNMENT;
+  say("stack at the call: aligned to ");
+  say_number(alignment > 64 ? 64 : alignment);
+  say(" bytes, wanted ");
+  say_number(DELAY_STACK_ALIGNMENT);
+  say("\nargument count: ");
+  say_number(static_cast<std::uintptr_t>(argument_count));
+  say("\n");
+  ok = ok && argument_count == kExpectedCount && arguments[kExpectedCount] == nullptr;
+  for (long index = 1; ok && index < kExpectedCount; ++index) {
+    say("argument: [");
+    say(arguments[index]);
+    say("]\n");
+  }
+  ok = ok && same(arguments[1], "one") && same(arguments[2], "two words") && same(arguments[3], "");
+  say(ok ? "stub contract: ok\n" : "stub contract: broken\n");
+  for (;;) linux_syscall(__NR_exit_group, ok ? 0 : 1);
+}
+// NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic,cppcoreguidelines-pro-bounds-constant-array-index)
