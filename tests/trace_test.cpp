@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "refused_waits.h"
 
 namespace {
 
@@ -197,25 +198,34 @@ std::vector<std::string> wait_call_names() {
   return names;
 }
 
-struct RefusedCase {
-  const char* name;
-  const char* error;  // what the filter answers
-  const char* which;  // first, waits or yield: see tests/kernel/refuse_calls.cpp
-  const char* argument;
-  int status;
-};
+// How many of those forms the filter refuses (tests/kernel/refuse_calls.cpp).
+std::size_t refused_forms(std::string_view which) {
+  const std::size_t all = wait_call_names().size();
+  if (which == "first") return 1;
+  if (which == "clocks") return all - 1;
+  return all;
+}
 
-void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+// The exact call that makes a wait of `milliseconds` by the form `name`.
+std::string wait_call_by(const std::string& name, std::chrono::milliseconds milliseconds) {
+  std::ostringstream call;
+  call << name << (name == "nanosleep" ? "(" : "(CLOCK_MONOTONIC,0,")
+       << "{tv_sec=" << milliseconds.count() / 1000
+       << ",tv_nsec=" << milliseconds.count() % 1000 * 1000000 << "}";
+  return call.str();
+}
 
-class KernelRefuses : public testing::TestWithParam<RefusedCase> {};
+class KernelRefuses : public testing::TestWithParam<RefusedWait> {};
 
 // With wait calls refused by a seccomp filter (tests/kernel/refuse_calls): the binary tries the
-// next form and waits, or ends with status 1 when none is left. Natively only: under qemu-user
-// the filter would judge the emulator's calls, not the program's.
+// next form, with the same timespec in that form's own layout, and waits, or ends with status 1
+// when none is left. Natively only (CMake registers it so): under qemu-user the filter would judge
+// the emulator's calls, not the program's.
 TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   const char* helper = std::getenv("DELAY_REFUSE_CALLS");
-  if (emulated() || helper == nullptr) GTEST_SKIP() << "a filter here would judge the emulator";
-  const RefusedCase& c = GetParam();
+  ASSERT_NE(helper, nullptr) << "DELAY_REFUSE_CALLS names the helper that refuses calls";
+  ASSERT_FALSE(emulated()) << "a filter here would judge the emulator";
+  const RefusedWait& c = GetParam();
   const std::string trace_path = temporary_path();
   ChildProcess tracer(
       {strace(), "-o", trace_path, "--", helper, c.error, c.which, delay_executable(), c.argument});
@@ -230,12 +240,20 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   trace.lines.erase(trace.lines.begin(), std::prev(last_exec.base()));
 
   std::vector<std::string> waits = wait_call_names();
-  if (std::string_view(c.which) == "first") waits.resize(2);
-  if (std::string_view(c.which) == "yield") waits = {"sched_yield"};
+  if (std::string_view(c.which) == "yield") {
+    waits = {"sched_yield"};
+  } else {
+    waits.resize(std::min(waits.size(), refused_forms(c.which) + 1));
+  }
   std::vector<std::string> seen;
   for (const std::string& line : trace.calls_among(kWaitCalls))
     seen.push_back(Trace::name_of(line));
   EXPECT_EQ(seen, waits);
+  if (c.wait > 0ms && !seen.empty()) {
+    const std::string made = trace.calls_among(kWaitCalls).back();
+    const std::string expected = wait_call_by(seen.back(), c.wait);
+    EXPECT_EQ(made.substr(0, expected.size()), expected);
+  }
   if (std::getenv("DELAY_FREESTANDING") != nullptr) {
     std::vector<std::string> expected_calls{"execve"};
     expected_calls.insert(expected_calls.end(), waits.begin(), waits.end());
@@ -248,21 +266,15 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
       << "wait status " << outcome.status;
   ASSERT_FALSE(trace.lines.empty());
   EXPECT_EQ(trace.lines.back(), "+++exitedwith" + std::to_string(c.status) + "+++");
-  if (std::string_view(c.which) == "first") {
-    EXPECT_GE(outcome.elapsed, 1000ms) << "ended early on the next form";
-  }
   if (c.status == 1) {
     EXPECT_LT(outcome.elapsed, 1000ms) << "no form left, so it ends at once";
+  } else {
+    EXPECT_GE(outcome.elapsed, c.wait) << "ended early on the next form";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, KernelRefuses,
-                         testing::Values(RefusedCase{"first_enosys", "ENOSYS", "first", "1", 0},
-                                         RefusedCase{"every_wait_eperm", "EPERM", "waits", "1", 1},
-                                         RefusedCase{"every_wait_enosys", "ENOSYS", "waits", "1",
-                                                     1},
-                                         RefusedCase{"yield_enosys", "ENOSYS", "yield", "0", 0}),
-                         [](const testing::TestParamInfo<RefusedCase>& param_info) {
+INSTANTIATE_TEST_SUITE_P(Refusals, KernelRefuses, testing::ValuesIn(kRefusedWaits),
+                         [](const testing::TestParamInfo<RefusedWait>& param_info) {
                            return std::string(param_info.param.name);
                          });
 

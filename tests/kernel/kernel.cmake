@@ -21,8 +21,13 @@ endif()
 if(NOT DELAY_RUNNER)
   add_test(NAME own_kernel COMMAND delay_kernel_checks $<TARGET_FILE:delay>
                                    $<TARGET_FILE:delay_refuse_calls> ${stub_contract})
-  set_property(TEST process APPEND PROPERTY ENVIRONMENT
-                                            DELAY_REFUSE_CALLS=$<TARGET_FILE:delay_refuse_calls>)
+  # The trace of the refused forms, natively only: under qemu-user a filter would judge the
+  # emulator's calls.
+  add_test(NAME refused_waits COMMAND delay_process_test --gtest_filter=Refusals/*)
+  get_test_property(process ENVIRONMENT process_environment)
+  set_tests_properties(refused_waits PROPERTIES ENVIRONMENT "${process_environment}")
+  set_property(TEST refused_waits APPEND PROPERTY ENVIRONMENT
+                                                  DELAY_REFUSE_CALLS=$<TARGET_FILE:delay_refuse_calls>)
 elseif(DELAY_ROW_boot_qemu)
   if(DEFINED ENV{XDG_CACHE_HOME})
     set(cache_home $ENV{XDG_CACHE_HOME})
@@ -42,6 +47,8 @@ elseif(DELAY_ROW_boot_qemu)
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})
   set_tests_properties(own_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
 else()
+  delay_test_not_run(refused_waits "a seccomp filter under qemu-user judges the emulator's calls; \
+own_kernel checks the refused waits on the target's kernel")
   delay_test_not_run(own_kernel "no kernel of its own to boot for ${CMAKE_SYSTEM_PROCESSOR} \
 here, and this machine cannot run it natively")
 endif()

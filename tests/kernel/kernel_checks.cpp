@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "refused_waits.h"
 
 namespace {
 
@@ -120,25 +121,19 @@ void check_waits(Tally& tally, const std::string& delay) {
                "60 with an interrupt: ends by SIGINT", interrupted);
 }
 
-// A kernel or sandbox that refuses a form of the wait (tests/kernel/refuse_calls.cpp): the
-// binary still waits by another form, and when it has none, it says so by status 1 at once and
+// A kernel or sandbox that refuses forms of the wait (tests/refused_waits.h): the binary still
+// makes the whole wait by another form, and when it has none, it says so by status 1 at once and
 // still writes nothing.
 void check_refused_waits(Tally& tally, const std::string& delay, const std::string& refuse) {
-  const Outcome fell_back = run({refuse, "ENOSYS", "first", delay, "2"});
-  tally.report(exited_with(fell_back, 0) && took(fell_back, 2000ms),
-               "2 with clock_nanosleep refused (ENOSYS): waits 2000 ms by another call", fell_back);
-
-  for (const char* error : {"EPERM", "ENOSYS"}) {
-    const Outcome refused = run({refuse, error, "waits", delay, "2"});
-    tally.report(
-        exited_with(refused, 1) && refused.elapsed < 1000ms,
-        std::string("2 with every wait call refused (") + error + "): status 1 at once, silent",
-        refused);
+  for (const RefusedWait& c : kRefusedWaits) {
+    const Outcome outcome = run({refuse, c.error, c.which, delay, c.argument});
+    const bool timed = c.status == 1 ? outcome.elapsed < 1000ms : took(outcome, c.wait);
+    tally.report(exited_with(outcome, c.status) && timed,
+                 std::string(c.argument) + " with " + c.which + " refused (" + c.error +
+                     "): status " + std::to_string(c.status) + ", waits " +
+                     std::to_string(c.wait.count()) + " ms",
+                 outcome);
   }
-
-  const Outcome zero = run({refuse, "ENOSYS", "yield", delay, "0"});
-  tally.report(exited_with(zero, 0) && zero.elapsed < 1000ms,
-               "0 with sched_yield refused: status 0, nothing was asked to wait", zero);
 }
 
 // The entry stub's contract (tests/stub/stub_contract.cpp) as this kernel starts a program: the

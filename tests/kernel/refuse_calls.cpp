@@ -1,9 +1,10 @@
 // Runs a program with some of its system calls refused by a seccomp filter: a kernel built
 // without a call, or a sandbox that forbids it, as a test can make them. The numbers are this
 // architecture's; the helper and the program it runs are built for the same one.
-// Usage: refuse_calls ENOSYS|EPERM first|waits|yield PROGRAM [ARGUMENT...]
-//   first: the first wait call the binary makes; waits: every call that can make its wait;
-//   yield: the yield of a wait of 0.
+// Usage: refuse_calls ENOSYS|EPERM first|clocks|waits|yield PROGRAM [ARGUMENT...]
+//   first: the first wait call the binary makes; clocks: every clock_nanosleep form (two on
+//   32-bit, one on 64-bit); waits: every call that can make its wait; yield: the yield of a wait
+//   of 0.
 #include <asm/unistd.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -28,12 +29,12 @@ sock_filter jump_unless_equal(std::uint32_t value) {
 std::vector<long> calls_named(std::string_view which) {
   if (which == "first") return {__NR_clock_nanosleep};
   if (which == "yield") return {__NR_sched_yield};
-  if (which != "waits") return {};
+  if (which != "clocks" && which != "waits") return {};
   std::vector<long> calls{__NR_clock_nanosleep};
 #ifdef __NR_clock_nanosleep_time64
   calls.push_back(__NR_clock_nanosleep_time64);  // 32-bit architectures only
 #endif                                           // __NR_clock_nanosleep_time64
-  calls.push_back(__NR_nanosleep);
+  if (which == "waits") calls.push_back(__NR_nanosleep);
   return calls;
 }
 
