@@ -1,5 +1,6 @@
-# The checks careful engineers run, as tests: formatting and shellcheck over the whole tree, and
-# clang-tidy over what this build compiles.
+# The checks careful engineers run, as tests: formatting and shellcheck over the whole tree, the
+# project's own tools, the files written from targets.tsv, and clang-tidy over what this build
+# compiles.
 if(DELAY_CODE_CHECKS)
   find_program(DELAY_CLANG_FORMAT clang-format REQUIRED)
   find_program(DELAY_SHELLCHECK shellcheck REQUIRED)
@@ -7,6 +8,12 @@ if(DELAY_CODE_CHECKS)
                                ${PROJECT_SOURCE_DIR})
   add_test(NAME shellcheck COMMAND ${CMAKE_CURRENT_LIST_DIR}/shellcheck_test.sh
                                    ${DELAY_SHELLCHECK} ${PROJECT_SOURCE_DIR})
+  # The two tools every contributor and CI run: the test command's verdict and choice of presets,
+  # and the set-up's package set for each kind of host.
+  add_test(NAME test_command COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/test_command_test.sh
+                                     ${PROJECT_SOURCE_DIR})
+  add_test(NAME setup_sets COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/setup_sets_test.sh
+                                   ${PROJECT_SOURCE_DIR})
   # The presets and tables written from targets.tsv match it.
   add_test(NAME generated COMMAND ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/write-from-targets
                                   --check)

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# tools/setup's test set for each kind of host (DELAY_HOST_ARCH): 32-bit Wine from the i386
+# architecture on amd64 only, plain on i386, and no Wine or i386 name where no x86 processor runs
+# it; a cross compiler for every other row of targets.tsv, never for the host's own.
+# Usage: setup_sets_test.sh SOURCE_DIR
+set -u
+source_dir=$1
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
+
+# has SET NAME, or has SET /REGEX/: whether the set holds that name, or a name that matches.
+has() {
+  case $2 in
+    /*/) local pattern=${2:1:-1}; grep -Eq -- "$pattern" <<<"$1" ;;
+    *) grep -qx -- "$2" <<<"$1" ;;
+  esac
+}
+# host, then what its set must hold (+NAME) and must not (-NAME, or -/REGEX/)
+hosts=(
+  "amd64 +wine32:i386 +wine64 -wine32 -g++-x86-64-linux-gnu +g++-i686-linux-gnu"
+  "i386 +wine32 -/:i386$/ -wine64 -g++-i686-linux-gnu +g++-x86-64-linux-gnu"
+  "arm64 -/^wine/ -/:i386$/ -g++-aarch64-linux-gnu +g++-x86-64-linux-gnu +g++-arm-linux-gnueabihf"
+  "armhf -/^wine/ -/:i386$/ -g++-arm-linux-gnueabihf +g++-arm-linux-gnueabi +g++-aarch64-linux-gnu"
+)
+for row in "${hosts[@]}"; do
+  read -ra fields <<<"$row"
+  host=${fields[0]}
+  if ! set_names=$(DELAY_HOST_ARCH=$host "$source_dir/tools/setup" --names test); then
+    fail "$host: tools/setup --names test failed"
+    continue
+  fi
+  for want in "${fields[@]:1}"; do
+    name=${want:1}
+    if [ "${want:0:1}" = + ]; then
+      if has "$set_names" "$name"; then pass "$host: $name"; else fail "$host: $name"; fi
+    elif has "$set_names" "$name"; then
+      fail "$host: no $name"
+    else
+      pass "$host: no $name"
+    fi
+  done
+done
+
+finish

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# tools/test, the command CI runs, with a stand-in cmake first on PATH (and a dpkg-query that finds
+# every package installed, so that its set-up installs nothing): one preset fails, one passes
+# with a test that CTest reported not run, one passes. The summary shows each as it went, with
+# the "not run here" note, every preset runs although one failed, and the status is non-zero.
+# Then, for an amd64 and an arm64 host (DELAY_HOST_ARCH), which presets it runs by default.
+# Usage: test_command_test.sh SOURCE_DIR
+set -u
+source_dir=$1
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/project" "$work/bin"
+cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$work/project/"
+cat >"$work/bin/cmake" <<'STAND_IN'
+#!/usr/bin/env bash
+# cmake --workflow --preset NAME, as far as tools/test can tell.
+preset=$3
+echo "$preset" >>"$STAND_IN_RAN"
+mkdir -p "build/$preset"
+echo "how $preset was tested" >"build/$preset/tested-how.txt"
+echo "Test project build/$preset"
+[ "$preset" = "$STAND_IN_SKIPS" ] && echo "      5 - own_kernel (Skipped)"
+[ "$preset" = "$STAND_IN_FAILS" ] && { echo "Errors while running CTest"; exit 8; }
+exit 0
+STAND_IN
+printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"
+chmod +x "$work/bin/cmake" "$work/bin/dpkg-query"
+
+run_test_command() {
+  : >"$work/ran"
+  (cd "$work/project" && PATH="$work/bin:$PATH" STAND_IN_RAN="$work/ran" tools/test "$@" 2>&1)
+}
+
+output=$(STAND_IN_FAILS=linux-armhf STAND_IN_SKIPS=linux-s390x run_test_command release \
+  linux-armhf linux-s390x)
+status=$?
+if [ $status -ne 0 ]; then pass "non-zero status when a preset fails"; else fail "status 0 with a failed preset"; fi
+summary=$(sed -n '/^target  *outcome/,$p' <<<"$output")
+for row in "^release +passed +[0-9]+ s  how release was tested$" \
+  "^linux-armhf +FAILED +[0-9]+ s  how linux-armhf was tested$" \
+  "^linux-s390x +passed +[0-9]+ s  how linux-s390x was tested; not run here: own_kernel$"; do
+  if grep -Eq -- "$row" <<<"$summary"; then pass "summary row $row"; else fail "summary row $row" "$summary"; fi
+done
+if [ "$(paste -sd' ' "$work/ran")" = "release linux-armhf linux-s390x" ]; then
+  pass "every preset ran, in order"
+else
+  fail "every preset ran, in order" "$(paste -sd' ' "$work/ran")"
+fi
+
+# host, then presets it must run (+NAME) and must not (-NAME)
+hosts=(
+  "amd64 +release +windows +windows-x64 +linux-arm64 +linux-arm64-libc +linux-i386 +linux-s390x -linux-x86_64"
+  "arm64 +release +windows +linux-x86_64 +linux-armhf +linux-i386 -linux-arm64 -linux-arm64-libc"
+)
+for row in "${hosts[@]}"; do
+  read -ra fields <<<"$row"
+  host=${fields[0]}
+  DELAY_HOST_ARCH=$host run_test_command >/dev/null
+  for want in "${fields[@]:1}"; do
+    name=${want:1}
+    if grep -qx -- "$name" "$work/ran"; then ran=+; else ran=-; fi
+    if [ "$ran" = "${want:0:1}" ]; then pass "$host host: $want"; else fail "$host host: $want"; fi
+  done
+done
+
+finish
