@@ -36,8 +36,8 @@ set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 # Each generator takes its own components (cmake/package_components.cmake, read by cpack).
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_components.cmake)
 set(CPACK_DELAY_BUILD_DIR ${CMAKE_BINARY_DIR})
-# Every file's time in every package: the last change of the sources, not the build's.
-set(CPACK_DELAY_SOURCE_DATE_EPOCH 1797724800)  # 2026-12-20, the date of the changelog's entry
+# Every file's time in every package (DELAY_SOURCE_DATE_EPOCH).
+set(CPACK_DELAY_SOURCE_DATE_EPOCH ${DELAY_SOURCE_DATE_EPOCH})
 
 if(DELAY_DEBIAN_ARCH)
   include(cmake/debian.cmake)

@@ -1,6 +1,7 @@
 # Reads the table of Linux targets (targets.tsv, one row per target, keyed by its name in the
 # first column) for the toolchain file and the build.
 #   delay_targets_where(COLUMN VALUE OUT)   OUT: the names of the rows whose COLUMN is VALUE
+#   delay_targets_all(OUT)                  OUT: the names of all rows
 #   delay_target_read(NAME PREFIX)          sets PREFIX_<column> to each field of NAME's row, '-'
 #                                           read as empty; fails when there is no such row
 include_guard(GLOBAL)
@@ -51,4 +52,11 @@ function(delay_targets_where column value out)
     endif()
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(delay_targets_all out)
+  delay_targets_rows(rows)
+  list(POP_FRONT rows)
+  list(TRANSFORM rows REPLACE "\\|.*" "")
+  set(${out} ${rows} PARENT_SCOPE)
 endfunction()

@@ -1,0 +1,54 @@
+# The container images: one FROM-scratch image per row of targets.tsv, holding the binary that
+# the row's preset built and tested (build/PRESET/delay; this host's own architecture from
+# build/release, which tests it natively), and the OCI archive of their index,
+# package/delay-VERSION-oci.tar, beside the other release files. Its tests read the archive, run
+# this host's image with podman, and build it again for the same digests.
+include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+find_program(DELAY_BUILDAH buildah REQUIRED)
+find_program(DELAY_PODMAN podman REQUIRED)
+find_program(DELAY_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE host_arch
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+set(images ${CMAKE_BINARY_DIR}/package/delay-${PROJECT_VERSION}-oci.tar)
+set(builds "")
+set(platforms "")
+set(binaries "")
+delay_targets_all(targets)
+foreach(target IN LISTS targets)
+  delay_target_read(${target} row)
+  if(row_debian STREQUAL host_arch AND NOT host_done)
+    set(binary ${CMAKE_SOURCE_DIR}/build/release/delay)
+    set(host_done TRUE)
+  else()
+    set(binary ${CMAKE_SOURCE_DIR}/build/${row_preset}/delay)
+  endif()
+  if(NOT EXISTS ${binary})
+    message(FATAL_ERROR "${binary} is missing: the images are made from every target's tested "
+                        "binary, so run its preset first (tools/test runs them all, then this one)")
+  endif()
+  list(APPEND builds ${target}=${binary})
+  list(APPEND platforms ${row_oci_platform}=${binary})
+  list(APPEND binaries ${binary})
+endforeach()
+
+set(build_images ${CMAKE_SOURCE_DIR}/packaging/oci/build_images.sh)
+set(build_arguments ${PROJECT_VERSION} ${DELAY_SOURCE_DATE_EPOCH} ${PROJECT_DESCRIPTION}
+                    ${CMAKE_SOURCE_DIR}/LICENSE ${builds})
+add_custom_command(OUTPUT ${images}
+                   COMMAND ${build_images} ${images} ${build_arguments}
+                   DEPENDS ${binaries} ${build_images} ${CMAKE_SOURCE_DIR}/LICENSE ${DELAY_TARGETS_FILE}
+                   VERBATIM)
+add_custom_target(images ALL DEPENDS ${images})
+
+enable_testing()
+execute_process(COMMAND date -u -d @${DELAY_SOURCE_DATE_EPOCH} +%Y-%m-%dT%H:%M:%SZ
+                OUTPUT_VARIABLE created OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+add_test(NAME oci_contents
+         COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/oci/oci_check.py ${images}
+                 ${PROJECT_VERSION} ${created} ${CMAKE_SOURCE_DIR}/LICENSE ${platforms})
+add_test(NAME oci_run COMMAND ${CMAKE_SOURCE_DIR}/tests/oci/oci_run_test.sh ${images}
+                              ${PROJECT_VERSION})
+add_test(NAME oci_reproducible
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/oci/oci_reproducible_test.sh ${images} ${build_images}
+                 ${build_arguments})

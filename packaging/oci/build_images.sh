@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds one image per Linux target from nothing (FROM scratch): that target's tested binary at
+# /delay, its entry point, and the licence at /LICENSE, for its platform in targets.tsv, with the
+# standard OCI annotations; and saves one multi-architecture index over all of them as an OCI
+# archive, named delay:VERSION. With buildah and its storage in a folder of its own (no daemon,
+# nothing left in the user's storage), and every time in the images taken from EPOCH, so that the
+# same binaries give the same digests.
+# Usage: build_images.sh ARCHIVE VERSION EPOCH DESCRIPTION LICENSE TARGET=BINARY...
+set -euo pipefail
+archive=$1
+version=$2
+epoch=$3
+description=$4
+license=$5
+shift 5
+here=$(cd "$(dirname "$0")" && pwd)
+targets=$here/../../tools/targets
+
+work=$(mktemp -d)
+trap 'buildah "${storage[@]}" rm --all >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+storage=(--root "$work/storage" --runroot "$work/run" --storage-driver vfs)
+created=$(date -u -d "@$epoch" +%Y-%m-%dT%H:%M:%SZ)
+annotations=(--annotation "org.opencontainers.image.title=delay"
+  --annotation "org.opencontainers.image.description=$description"
+  --annotation "org.opencontainers.image.version=$version"
+  --annotation "org.opencontainers.image.licenses=MIT"
+  --annotation "org.opencontainers.image.created=$created")
+
+buildah "${storage[@]}" manifest create delay-index >/dev/null
+for pair in "$@"; do
+  target=${pair%%=*}
+  binary=${pair#*=}
+  platform=$("$targets" --where "target=$target" oci_platform)
+  [ -n "$platform" ] || { echo "build_images: no row for $target in targets.tsv" >&2; exit 1; }
+  # The platform in its parts, for the image and for its entry in the index; Debian 12's buildah
+  # build would take arm's variant from this machine instead.
+  IFS=/ read -r os architecture variant <<<"$platform"
+  parts=(--os "$os" --arch "$architecture" ${variant:+--variant "$variant"})
+  container=$(buildah "${storage[@]}" from scratch)
+  buildah "${storage[@]}" config "${parts[@]}" --entrypoint '["/delay"]' "${annotations[@]}" "$container"
+  buildah "${storage[@]}" copy --quiet --chmod 0755 "$container" "$binary" /delay >/dev/null
+  buildah "${storage[@]}" copy --quiet --chmod 0644 "$container" "$license" /LICENSE >/dev/null
+  buildah "${storage[@]}" commit --quiet --timestamp "$epoch" "$container" "delay:$target" >/dev/null
+  buildah "${storage[@]}" manifest add "${parts[@]}" delay-index \
+    "containers-storage:localhost/delay:$target" >/dev/null
+done
+mkdir -p "$(dirname "$archive")"
+rm -f "$archive"
+buildah "${storage[@]}" manifest push --quiet --all --format oci delay-index "oci-archive:$archive:delay:$version"

@@ -1,0 +1,76 @@
+"""Reads the images' OCI archive as any registry client would, and checks it: one index, named
+delay:VERSION, that lists exactly the targets given, each image of its target's platform, with
+/delay as its entry point, the standard annotations and its creation time from the release date,
+and one layer that holds exactly /delay, byte for byte the tested binary of that target, and
+/LICENSE. Prints one line per check; exits 1 if any failed.
+Usage: oci_check.py ARCHIVE VERSION CREATED LICENSE PLATFORM=BINARY..."""
+import gzip
+import io
+import json
+import sys
+import tarfile
+
+archive, version, created, license_path = sys.argv[1:5]
+wanted = dict(pair.split("=", 1) for pair in sys.argv[5:])
+failures = 0
+
+
+def check(ok, name, detail=""):
+    global failures
+    failures += 0 if ok else 1
+    print(("ok - " if ok else "not ok - ") + name + ("" if ok or not detail else f": {detail}"))
+
+
+with tarfile.open(archive) as outer:
+    def blob(digest):
+        return outer.extractfile("blobs/" + digest.replace(":", "/")).read()
+
+    top = json.loads(outer.extractfile("index.json").read())["manifests"]
+    check(len(top) == 1, "one index", top)
+    name = top[0].get("annotations", {}).get("org.opencontainers.image.ref.name")
+    check(name == f"delay:{version}", "index named delay:VERSION", name)
+    images = json.loads(blob(top[0]["digest"]))["manifests"]
+
+    def platform_of(entry):
+        p = entry["platform"]
+        return "/".join(x for x in (p["os"], p["architecture"], p.get("variant")) if x)
+
+    listed = [platform_of(entry) for entry in images]
+    check(sorted(listed) == sorted(wanted), "index lists every target once",
+          f"{sorted(listed)} != {sorted(wanted)}")
+
+    for entry in images:
+        platform = platform_of(entry)
+        if platform not in wanted:
+            continue
+        manifest = json.loads(blob(entry["digest"]))
+        config = json.loads(blob(manifest["config"]["digest"]))
+        own = "/".join(x for x in (config["os"], config["architecture"], config.get("variant")) if x)
+        check(own == platform, f"{platform}: image's own platform", own)
+        check(config["config"].get("Entrypoint") == ["/delay"], f"{platform}: entry point /delay",
+              config["config"].get("Entrypoint"))
+        check(config.get("created") == created, f"{platform}: created at the release date",
+              config.get("created"))
+        annotations = manifest.get("annotations", {})
+        expected = {"title": "delay", "version": version, "licenses": "MIT"}
+        check(all(annotations.get(f"org.opencontainers.image.{k}") == v for k, v in expected.items())
+              and annotations.get("org.opencontainers.image.description"),
+              f"{platform}: annotations", annotations)
+
+        files = {}
+        for layer in manifest["layers"]:
+            data = blob(layer["digest"])
+            if layer["mediaType"].endswith("+gzip"):
+                data = gzip.decompress(data)
+            with tarfile.open(fileobj=io.BytesIO(data)) as inner:
+                for member in inner.getmembers():
+                    if member.isfile():
+                        files[member.name.lstrip("./")] = inner.extractfile(member).read()
+        check(sorted(files) == ["LICENSE", "delay"], f"{platform}: holds /delay and /LICENSE only",
+              sorted(files))
+        with open(wanted[platform], "rb") as binary:
+            check(files.get("delay") == binary.read(), f"{platform}: /delay is the tested binary")
+        with open(license_path, "rb") as text:
+            check(files.get("LICENSE") == text.read(), f"{platform}: /LICENSE is the licence")
+
+sys.exit(1 if failures else 0)

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The images built again from the same binaries give the same index and image digests.
+# Usage: oci_reproducible_test.sh ARCHIVE BUILD_IMAGES ARGUMENT...
+set -u
+archive=$1
+build_images=$2
+shift 2
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The digests of the index and of every image it lists.
+digests() {
+  local index
+  mkdir -p "$work/$2"
+  tar -xf "$1" -C "$work/$2" || return 1
+  index=$(sed -E 's/.*"digest":"sha256:([0-9a-f]+)".*/\1/' "$work/$2/index.json")
+  echo "index $index"
+  grep -oE '"digest":"sha256:[0-9a-f]+","size":[0-9]+,"platform":\{[^}]*\}' "$work/$2/blobs/sha256/$index"
+}
+"$build_images" "$work/again.tar" "$@" >"$work/build.log" 2>&1 || fail "second build" "$(cat "$work/build.log")"
+first=$(digests "$archive" first)
+second=$(digests "$work/again.tar" second)
+while read -r line; do echo "# $line"; done <<<"$first"
+if [ -n "$first" ] && [ "$first" = "$second" ]; then pass "same digests"; else fail "same digests" "$second"; fi
+
+finish

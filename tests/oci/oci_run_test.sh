@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The image of this host's own architecture, loaded from the OCI archive and run as a user would,
+# with podman and no daemon, in a storage folder of its own: `delay 2` waits 2 s, writes nothing
+# and exits 0; with no argument it ends at once; and a running container stops within a few
+# seconds, with --init promptly and without it by SIGKILL after the stop timeout (as PID 1 of its
+# namespace the program gets no default action for SIGTERM or SIGINT, the kernel's rule).
+# runc, cgroupfs and explicit limits: crun and raising the limits fail on hosts with cgroup v1 in
+# hybrid mode and without CAP_SYS_RESOURCE; these run on those and on cgroup v2 alike.
+# Usage: oci_run_test.sh ARCHIVE VERSION
+set -u
+archive=$1
+image=localhost/delay:$2
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
+
+work=$(mktemp -d)
+podman=(podman --root "$work/storage" --runroot "$work/run" --storage-driver vfs
+  --cgroup-manager cgroupfs --events-backend file --runtime runc)
+run=(--ulimit nofile=1024:1024 --ulimit nproc=1024:1024 --network none)
+trap '"${podman[@]}" rm --all --force >/dev/null 2>&1; "${podman[@]}" rmi --all --force >/dev/null 2>&1; rm -rf "$work"' EXIT
+
+if "${podman[@]}" load --quiet --input "$archive" >"$work/load.log" 2>&1; then
+  pass "podman load"
+else
+  fail "podman load" "$(cat "$work/load.log")"
+  finish
+  exit
+fi
+milliseconds() { echo $(($(date +%s%N) / 1000000)); }
+
+# run_case NAME LOWEST HIGHEST ARGUMENT...: status 0, nothing written, between LOWEST and HIGHEST ms.
+run_case() {
+  local name=$1 lowest=$2 highest=$3 start output status took
+  shift 3
+  start=$(milliseconds)
+  output=$("${podman[@]}" run --rm "${run[@]}" "$image" "$@" 2>&1)
+  status=$?
+  took=$(($(milliseconds) - start))
+  if [ $status -eq 0 ] && [ -z "$output" ] && [ $took -ge "$lowest" ] && [ $took -lt "$highest" ]; then
+    pass "$name ($took ms)"
+  else
+    fail "$name" "status $status, $took ms, output [$output]"
+  fi
+}
+run_case "run with 2: waits 2 s, silent, status 0" 2000 12000 2
+run_case "run with no argument: ends at once" 0 10000
+
+# stop_case NAME OPTION...: a container waiting 60 s ends within a few seconds of podman stop -t 1.
+stop_case() {
+  local name=$1 id start took
+  shift
+  id=$("${podman[@]}" run --detach "${run[@]}" "$@" "$image" 60) || { fail "$name" "no container"; return; }
+  sleep 1
+  start=$(milliseconds)
+  "${podman[@]}" stop --time 1 "$id" >/dev/null 2>&1
+  took=$(($(milliseconds) - start))
+  if [ "$("${podman[@]}" inspect --format '{{.State.Running}}' "$id" 2>&1)" = false ] && [ $took -lt 8000 ]; then
+    pass "$name ($took ms)"
+  else
+    fail "$name" "$took ms"
+  fi
+  "${podman[@]}" rm --force "$id" >/dev/null 2>&1
+}
+stop_case "podman stop -t 1 with --init: ends" --init
+stop_case "podman stop -t 1 without --init: ends by SIGKILL after the timeout"
+
+finish
