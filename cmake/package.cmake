@@ -33,6 +33,8 @@ set(CPACK_PACKAGE_FILE_NAME delay-${PROJECT_VERSION}-${package_system})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
+# CPack's own work folder in the build folder too, not wherever cpack is run from.
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 # Each generator takes its own components (cmake/package_components.cmake, read by cpack).
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_components.cmake)
 set(CPACK_DELAY_BUILD_DIR ${CMAKE_BINARY_DIR})
