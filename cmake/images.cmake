@@ -42,6 +42,9 @@ add_custom_command(OUTPUT ${images}
 add_custom_target(images ALL DEPENDS ${images})
 
 enable_testing()
+# How the images are tested, for the table at the end of tools/test.
+file(WRITE ${CMAKE_BINARY_DIR}/tested-how.txt
+     "every image read from the archive; this host's under podman; rebuilt for the same digests\n")
 execute_process(COMMAND date -u -d @${DELAY_SOURCE_DATE_EPOCH} +%Y-%m-%dT%H:%M:%SZ
                 OUTPUT_VARIABLE created OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 add_test(NAME oci_contents
