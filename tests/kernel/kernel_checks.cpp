@@ -163,7 +163,8 @@ int main(int argument_count, char** arguments) {
   }
   const std::string delay = argument_count > 2 ? arguments[1] : "/delay";
   const std::string refuse = argument_count > 2 ? arguments[2] : "/refuse_calls";
-  const std::string stub = argument_count > 3 ? arguments[3] : (init ? "/stub_contract" : "");
+  // Where the build has no stub of ours, there is no such file, and the check is left out.
+  const std::string stub = argument_count > 3 ? arguments[3] : "/stub_contract";
 
   Tally tally;
   check_waits(tally, delay);

@@ -14,6 +14,8 @@ image=localhost/delay:$2
 source "$(dirname "$0")/../checks.sh"
 
 work=$(mktemp -d)
+# Podman 5 warns on every command where cgroup v1 is in use; the warning would read as output.
+export PODMAN_IGNORE_CGROUPSV1_WARNING=1
 podman=(podman --root "$work/storage" --runroot "$work/run" --storage-driver vfs
   --cgroup-manager cgroupfs --events-backend file --runtime runc)
 run=(--ulimit nofile=1024:1024 --ulimit nproc=1024:1024 --network none)

@@ -36,12 +36,13 @@ void say(const char* text) {
 
 void say_number(std::uintptr_t number) {
   char digits[24] = {};
-  int at = 22;
-  do {
-    digits[at--] = static_cast<char>('0' + number % 10);
+  int at = 23;  // digits[23] stays the closing NUL
+  while (at > 0) {
+    digits[--at] = static_cast<char>('0' + (number % 10));
     number /= 10;
-  } while (number != 0 && at >= 0);
-  say(&digits[at + 1]);
+    if (number == 0) break;
+  }
+  say(&digits[at]);
 }
 
 }  // namespace
