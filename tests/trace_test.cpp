@@ -41,13 +41,18 @@ std::string canonical(std::string line) {
   return line;
 }
 
+// The start of the call by which the form of the wait `name` waits `milliseconds`.
+std::string wait_call_by(std::string_view name, std::uint64_t milliseconds) {
+  std::ostringstream call;
+  call << name << (name == "nanosleep" ? "(" : "(CLOCK_MONOTONIC,0,")
+       << "{tv_sec=" << milliseconds / 1000 << ",tv_nsec=" << milliseconds % 1000 * 1000000 << "}";
+  return call.str();
+}
+
 // The start of the call that a count of milliseconds gives at the kernel.
 std::string wait_call_for(std::uint32_t milliseconds) {
   if (milliseconds == 0) return "sched_yield(";
-  std::ostringstream call;
-  call << "clock_nanosleep(CLOCK_MONOTONIC,0,{tv_sec=" << milliseconds / 1000
-       << ",tv_nsec=" << milliseconds % 1000 * 1000000 << "}";
-  return call.str();
+  return wait_call_by("clock_nanosleep", milliseconds);
 }
 
 using CallNames = std::span<const std::string_view>;
@@ -206,15 +211,6 @@ std::size_t refused_forms(std::string_view which) {
   return all;
 }
 
-// The exact call that makes a wait of `milliseconds` by the form `name`.
-std::string wait_call_by(const std::string& name, std::chrono::milliseconds milliseconds) {
-  std::ostringstream call;
-  call << name << (name == "nanosleep" ? "(" : "(CLOCK_MONOTONIC,0,")
-       << "{tv_sec=" << milliseconds.count() / 1000
-       << ",tv_nsec=" << milliseconds.count() % 1000 * 1000000 << "}";
-  return call.str();
-}
-
 class KernelRefuses : public testing::TestWithParam<RefusedWait> {};
 
 // With wait calls refused by a seccomp filter (tests/kernel/refuse_calls): the binary tries the
@@ -251,7 +247,8 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   EXPECT_EQ(seen, waits);
   if (c.wait > 0ms && !seen.empty()) {
     const std::string made = trace.calls_among(kWaitCalls).back();
-    const std::string expected = wait_call_by(seen.back(), c.wait);
+    const std::string expected =
+        wait_call_by(seen.back(), static_cast<std::uint64_t>(c.wait.count()));
     EXPECT_EQ(made.substr(0, expected.size()), expected);
   }
   if (std::getenv("DELAY_FREESTANDING") != nullptr) {

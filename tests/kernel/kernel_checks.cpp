@@ -169,7 +169,7 @@ int main(int argument_count, char** arguments) {
   Tally tally;
   check_waits(tally, delay);
   check_refused_waits(tally, delay, refuse);
-  if (!stub.empty() && access(stub.c_str(), X_OK) == 0) check_stub_contract(tally, stub);
+  if (access(stub.c_str(), X_OK) == 0) check_stub_contract(tally, stub);
   say(std::to_string(tally.passed) + " passed, " + std::to_string(tally.failed) + " failed\n");
 
   if (!init) return tally.failed == 0 ? 0 : 1;
