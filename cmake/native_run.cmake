@@ -16,5 +16,11 @@ if(CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
   if(probe_built AND probe_status STREQUAL "0")
     message(STATUS "This machine's kernel runs ${CMAKE_SYSTEM_PROCESSOR} programs: testing natively")
     set(CMAKE_CROSSCOMPILING_EMULATOR "")
+  elseif(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "arm")
+    # Its own processor and i386 on x86-64 every such kernel runs (32-bit ARM only some arm64
+    # processors do): a probe that failed there is a fault, which must not pass as a skip.
+    string(CONCAT DELAY_NATIVE_MISSED "the kernel of this machine must run "
+                  "${CMAKE_SYSTEM_PROCESSOR} programs, but the static probe did not (built: "
+                  "${probe_built}, status: ${probe_status}), so the tests ran under qemu-user")
   endif()
 endif()
