@@ -5,8 +5,14 @@ if(CMAKE_CROSSCOMPILING)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  target_compile_options(gtest PRIVATE -w)
-  target_compile_options(gtest_main PRIVATE -w)
+  target_compile_options(gtest PRIVATE -w -O0)
+  target_compile_options(gtest_main PRIVATE -w -O0)
 else()
   find_package(GTest REQUIRED)
 endif()
+
+# The GoogleTest programs check the program (built as released), not themselves: unoptimised,
+# they and GoogleTest build in half the time, which is most of a cross target's build.
+add_library(delay_test_program INTERFACE)
+target_compile_options(delay_test_program INTERFACE -O0)
+target_link_libraries(delay_test_program INTERFACE delay_flags GTest::gtest_main)
