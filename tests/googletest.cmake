@@ -16,3 +16,8 @@ endif()
 add_library(delay_test_program INTERFACE)
 target_compile_options(delay_test_program INTERFACE -O0)
 target_link_libraries(delay_test_program INTERFACE delay_flags GTest::gtest_main)
+# A cross build's test programs need nothing from this host, like the binary under test, so that
+# they start wherever it does: natively (cmake/native_run.cmake), under qemu-user or Wine.
+if(CMAKE_CROSSCOMPILING)
+  target_link_options(delay_test_program INTERFACE -static)
+endif()
