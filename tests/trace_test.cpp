@@ -203,9 +203,8 @@ std::vector<std::string> wait_call_names() {
   return names;
 }
 
-// How many of those forms the filter refuses (tests/kernel/refuse_calls.cpp).
-std::size_t refused_forms(std::string_view which) {
-  const std::size_t all = wait_call_names().size();
+// How many of the `all` forms the filter refuses (tests/kernel/refuse_calls.cpp).
+std::size_t refused_forms(std::string_view which, std::size_t all) {
   if (which == "first") return 1;
   if (which == "clocks") return all - 1;
   return all;
@@ -239,14 +238,15 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   if (std::string_view(c.which) == "yield") {
     waits = {"sched_yield"};
   } else {
-    waits.resize(std::min(waits.size(), refused_forms(c.which) + 1));
+    waits.resize(std::min(waits.size(), refused_forms(c.which, waits.size()) + 1));
   }
+  const std::vector<std::string> wait_lines = trace.calls_among(kWaitCalls);
   std::vector<std::string> seen;
-  for (const std::string& line : trace.calls_among(kWaitCalls))
-    seen.push_back(Trace::name_of(line));
+  seen.reserve(wait_lines.size());
+  for (const std::string& line : wait_lines) seen.push_back(Trace::name_of(line));
   EXPECT_EQ(seen, waits);
   if (c.wait > 0ms && !seen.empty()) {
-    const std::string made = trace.calls_among(kWaitCalls).back();
+    const std::string& made = wait_lines.back();
     const std::string expected =
         wait_call_by(seen.back(), static_cast<std::uint64_t>(c.wait.count()));
     EXPECT_EQ(made.substr(0, expected.size()), expected);
