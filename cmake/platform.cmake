@@ -1,24 +1,47 @@
 # Chooses the executable's platform side: one file per platform, picked here.
+
+# Our own start-ups link no C library: nothing of it may be called, or run before the entry.
+set(freestanding -fno-stack-protector -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
+                 -fno-builtin)
+
+# Windows splits its command line by the C runtime's rules (our own copy of them, without one).
+add_library(delay_windows_command_line STATIC EXCLUDE_FROM_ALL src/platform/windows_command_line.cpp)
+target_include_directories(delay_windows_command_line PUBLIC src/platform)
+target_link_libraries(delay_windows_command_line PRIVATE delay_flags)
+
 if(WIN32)
-  # Sleep is KERNEL32's own; the C runtime comes from msvcrt.dll, which every Windows has.
-  target_sources(delay PRIVATE src/main.cpp)
+  # Our own start-up, on three KERNEL32 functions that every 32-bit Windows has: GetCommandLineA,
+  # Sleep and ExitProcess. Nothing else is linked, not even the compiler's helper library.
+  target_sources(delay PRIVATE src/platform/start_windows.cpp)
+  target_link_libraries(delay PRIVATE delay_windows_command_line kernel32)
+  # The x64 ABI wants unwind data for every function that calls, so that the system can walk
+  # the stack (a debugger, a crash report); it is a few bytes.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    list(APPEND freestanding -fasynchronous-unwind-tables)
+  endif()
+  foreach(target delay delay_core delay_windows_command_line)
+    target_compile_options(${target} PRIVATE ${freestanding})
+  endforeach()
   # The version resource and the manifest, from the project's version and description.
   enable_language(RC)
   set(DELAY_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/delay.manifest)
   configure_file(src/platform/windows/delay.manifest.in ${DELAY_MANIFEST} @ONLY)
   configure_file(src/platform/windows/version.rc.in version.rc @ONLY)
   target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
-  # The lowest subsystem version each loader takes: 4.0 for 32-bit Windows, 5.2 for 64-bit.
+  # The lowest versions each loader takes: 4.0 for 32-bit Windows (95 and NT 4.0), 5.2 for 64-bit.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(major 5)
-    set(minor 2)
+    set(version 5.2)
   else()
-    set(major 4)
-    set(minor 0)
+    set(version 4.0)
   endif()
-  target_link_options(delay PRIVATE
-    -static  # the compiler's own runtime is linked in, so no DLL of its is needed
+  string(REPLACE "." ";" version_parts ${version})
+  list(GET version_parts 0 major)
+  list(GET version_parts 1 minor)
+  target_link_options(delay PRIVATE -nostdlib -Wl,-e,delay_start
     -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
+    -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}
+    # Relocatable and not executable where data is: ASLR and NX, which older loaders ignore.
+    -Wl,--dynamicbase -Wl,--nxcompat
     -Wl,--no-insert-timestamp)  # no link time in the header: same sources, same bytes
 elseif(DELAY_FREESTANDING)
   if(NOT DELAY_LINUX_ARCH)
@@ -32,8 +55,6 @@ elseif(DELAY_FREESTANDING)
   target_sources(delay_linux_stub INTERFACE
                  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/linux_arch/${DELAY_LINUX_ARCH}.cpp)
   target_include_directories(delay_linux_stub INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src/platform)
-  set(freestanding -fno-stack-protector -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables
-                   -fno-builtin)
   target_compile_options(delay_linux_stub INTERFACE ${freestanding})
   set_target_properties(delay_linux_stub PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
   # --no-dynamic-linker as well: not every architecture's compiler driver passes it for -static-pie.

@@ -7,6 +7,6 @@ std::vector<std::uint32_t>& recorded_sleeps() {
   return calls;
 }
 
-extern "C" void DELAY_SLEEP_CALL Sleep(std::uint32_t milliseconds) {
+extern "C" void DELAY_SLEEP_CALL Sleep(SleepMilliseconds milliseconds) {
   recorded_sleeps().push_back(milliseconds);
 }

@@ -11,6 +11,10 @@ else()
   set(wine_bits 32)
   set(pe_magic PE32)
 endif()
+if(DELAY_WINE_HOST AND NOT DELAY_RUNNER)
+  message(FATAL_ERROR "The Windows tests need ${DELAY_WINE} on this ${CMAKE_HOST_SYSTEM_PROCESSOR} "
+                      "machine, and it was not found: tools/setup test installs it")
+endif()
 if(DELAY_RUNNER)
   find_program(DELAY_WINESERVER NAMES wineserver${wine_bits} wineserver
                PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine NO_DEFAULT_PATH REQUIRED)
@@ -27,14 +31,29 @@ if(DELAY_RUNNER)
   set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine)
 
-  add_test(NAME wine_sleep_calls
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/sleep_calls_test.sh ${DELAY_RUNNER} $<TARGET_FILE:delay>)
+  # The launcher starts delay.exe with exact command lines, which `wine delay.exe ...` cannot
+  # pass; the oracle compares our splitting of them with the C runtime's own. Test-only, both
+  # on the C runtime, and in no release file.
+  add_executable(delay_launcher windows/launcher.cpp)
+  add_executable(delay_command_line_oracle windows/command_line_oracle.cpp)
+  target_link_libraries(delay_command_line_oracle PRIVATE delay_core delay_windows_command_line)
+  foreach(program delay_launcher delay_command_line_oracle)
+    target_link_libraries(${program} PRIVATE delay_flags)
+    target_compile_options(${program} PRIVATE -O0)
+    target_link_options(${program} PRIVATE -static)
+  endforeach()
+  set(command_lines_test ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/command_lines_test.py)
+  add_test(NAME wine_command_lines COMMAND ${command_lines_test} table ${DELAY_RUNNER}
+                                           $<TARGET_FILE:delay_launcher> $<TARGET_FILE:delay>)
+  add_test(NAME wine_command_line_oracle
+           COMMAND ${command_lines_test} oracle ${DELAY_RUNNER} $<TARGET_FILE:delay_launcher>
+                   $<TARGET_FILE:delay_command_line_oracle>)
+  set(wine_tests wine_command_lines wine_command_line_oracle unit)
 
-  set_tests_properties(wine_prefix_setup wine_prefix_cleanup wine_sleep_calls unit PROPERTIES
+  set_tests_properties(wine_prefix_setup wine_prefix_cleanup ${wine_tests} PROPERTIES
                        ENVIRONMENT "${wine_environment}")
   # One test at a time in the prefix: its wineserver and start-up are shared.
-  set_tests_properties(wine_sleep_calls unit PROPERTIES FIXTURES_REQUIRED wine
-                                                        RESOURCE_LOCK wineprefix)
+  set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix)
 else()
   delay_test_not_run(wine "no Wine runs Windows programs on ${CMAKE_HOST_SYSTEM_PROCESSOR}; \
 the unit tests, the Sleep calls and the archive run need it")

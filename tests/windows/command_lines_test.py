@@ -1,0 +1,227 @@
+"""delay.exe under Wine, started with exact command lines by the test launcher (launcher.cpp).
+
+  command_lines_test.py table WINE LAUNCHER DELAY_EXE
+      For each command line of the table: the calls that delay.exe's own image makes, as Wine's
+      relay trace shows them, are GetCommandLineA, then the one Sleep with the count the line
+      must give (none without argument 1), then ExitProcess(0); it writes nothing; a short wait
+      ends by itself with status 0, never early, and a long one is stopped once its call shows.
+  command_lines_test.py oracle WINE LAUNCHER ORACLE_EXE
+      For some hundreds of random command lines, our start-up's splitting gives the same wait,
+      count and argument 1 as the C runtime's own argv (command_line_oracle.cpp).
+
+WINEPREFIX comes from the environment. Prints one line per check; exits 1 on any failure.
+"""
+import os
+import random
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+mode, wine, launcher, program = sys.argv[1:5]
+failures = 0
+
+
+def check(ok, name, detail=""):
+    global failures
+    failures += not ok
+    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": " + detail), flush=True)
+
+
+def windows_path(path):
+    # Wine's prefix maps the drive Z: to the root of this machine's file system.
+    return "Z:" + path.replace("/", "\\")
+
+
+class Run:
+    """The launcher running PROGRAM once for each command line, at most LIMIT at a time."""
+
+    def __init__(self, command_lines, limit, trace):
+        self.work = tempfile.mkdtemp()
+        cases = os.path.join(self.work, "cases")
+        with open(cases, "wb") as file:
+            file.write(b"".join(line + b"\0" for line in command_lines))
+        environment = dict(os.environ, WINEDEBUG="-all")
+        if trace:
+            environment["DELAY_CHILD_WINEDEBUG"] = "+pid,+loaddll,+relay"
+        self.report_path = os.path.join(self.work, "launcher")
+        self.trace_path = os.path.join(self.work, "trace")
+        with open(self.report_path, "wb") as report, open(self.trace_path, "wb") as trace_file:
+            self.process = subprocess.Popen(
+                [wine, launcher, windows_path(os.path.abspath(program)), windows_path(cases),
+                 windows_path(self.work), str(limit)],
+                stdout=report, stderr=trace_file, env=environment)
+
+    def report(self):
+        """{index: {"pid": ..., "exit": (status, lifetime ms), "stopped": True}}"""
+        children = {}
+        with open(self.report_path, "rb") as file:
+            for line in file.read().decode().splitlines():
+                word = line.split()
+                if word[0] == "start":
+                    children.setdefault(int(word[1]), {})["pid"] = word[2]
+                elif word[0] == "exit":
+                    children[int(word[1])]["exit"] = (int(word[2]), int(word[3]))
+                elif word[0] == "stopped":
+                    children[int(word[1])]["stopped"] = True
+        return children
+
+    def output(self, index):
+        with open(os.path.join(self.work, "%d.out" % index), "rb") as file:
+            return file.read()
+
+    def stop(self):
+        open(os.path.join(self.work, "stop"), "w").close()
+        self.process.wait(timeout=120)
+        check(self.process.returncode == 0, "launcher ends with status 0",
+              "status %s" % self.process.returncode)
+
+
+def image_size(path):
+    """SizeOfImage from the PE optional header: the program's own addresses are below it."""
+    with open(path, "rb") as file:
+        data = file.read(4096)
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    return struct.unpack_from("<I", data, header + 24 + 56)[0]
+
+
+LOADED = re.compile(rb'^([0-9a-f]+):[0-9a-f]+:trace:loaddll:\S+ Loaded L"[^"]*\\'
+                    + re.escape(os.path.basename(program).encode()) + rb'" at ([0-9a-f]+):',
+                    re.MULTILINE)
+CALL = re.compile(rb"^([0-9a-f]+):[0-9a-f]+:Call ([\w.]+)\(([^)]*)\) ret=([0-9a-f]+)$",
+                  re.MULTILINE)
+
+
+def image_calls(trace, size):
+    """{pid: [(function, first argument), ...]}: the calls that return into the program's image."""
+    bases = {pid.decode(): int(base, 16) for pid, base in LOADED.findall(trace)}
+    calls = {}
+    for pid, function, arguments, returns in CALL.findall(trace):
+        pid = pid.decode()
+        if pid in bases and bases[pid] <= int(returns, 16) < bases[pid] + size:
+            first = arguments.split(b",")[0]
+            calls.setdefault(pid, []).append((function.decode(), int(first, 16) if first else None))
+    return calls
+
+
+# A wait this long or shorter runs its course; a longer one is stopped once its call shows.
+RUNS_ITS_COURSE = 2000
+
+
+def table():
+    long_x = b"7" + b"x" * 31999
+    spaces = b'"' + b" " * 31990 + b'9"'
+    cases = [
+        # (name, command line, Sleep count or None)
+        ("no argument", b"delay", None),
+        ("trailing spaces make no argument", b"delay   ", None),
+        ("trailing tabs make no argument", b"delay\t \t", None),
+        ("empty quotes are an empty argument", b'delay ""', 0),
+        ("no number", b"delay x5", 0),
+        ("zero", b"delay 0", 0),
+        ("two signs", b"delay +-5 - 5", 0),
+        ("2^31 wraps to 0", b"delay 2147483648", 0),
+        ("one second", b"delay 1", 1000),
+        ("first wrapped", b"delay 4294968", 704),
+        ("only argument 1 counts", b"delay 5 9", 5000),
+        ("tab separates", b"delay\t5", 5000),
+        ("runs of spaces and tabs separate", b"delay \t  5\t9", 5000),
+        ("quoted program name with spaces", b'"C:\\Program Files\\delay\\delay.exe" 5', 5000),
+        ("quotes in the program name group", b'C:\\a"b c"\\delay.exe 5', 5000),
+        ("quoted number", b'delay "30"', 30000),
+        ("quoted space before the number", b'delay " 30"', 30000),
+        ("quotes inside the number", b'delay 3"0"', 30000),
+        ("quoted sign", b'delay "+"30', 30000),
+        ("quoted space and sign, then zeros", b'delay " +007.5"', 7000),
+        ("unclosed quote", b'delay "12', 12000),
+        ("quoted spaces keep argument 1 whole", b'delay "12 34" 56', 12000),
+        ("VT is no separator", b"delay \x0b5", 5000),
+        ("FF, CR and LF are no separators", b"delay \x0c\r\n7", 7000),
+        ("2 backslashes then a quote", b'delay \\\\"5"', 0),
+        ("1 backslash then a quote", b'delay \\"5', 0),
+        ("backslashes inside quotes", b'delay "\\\\"5', 0),
+        ("a literal quote ends the number", b'delay 5\\"6', 5000),
+        ("doubled quote inside quotes", b'delay "5""6"', 5000),
+        ("Microsoft's example 1", b'delay "a b c" d e', 0),
+        ("Microsoft's example 2", b'delay "ab\\"c" "\\\\" d', 0),
+        ("Microsoft's example 3", b'delay a\\\\\\b d"e f"g h', 0),
+        ("Microsoft's example 6", b'delay a"b"" c d', 0),
+        ("Microsoft's example 1, with a number", b'delay "4 b c" d e', 4000),
+        ("-1", b"delay -1", 4294966296),
+        ("int max", b"delay 2147483647", 4294966296),
+        ("largest unwrapped", b"delay 4294967", 4294967000),
+        ("ten digits", b"delay 9999999999", 1316133912),
+        ("32,000-character argument", b"delay " + long_x, 7000),
+        ("32,000-character quoted argument", b"delay " + spaces, 9000),
+    ]
+    size = image_size(program)
+    run = Run([line for _, line, _ in cases], len(cases), trace=True)
+    # Until each has ended by itself, or has made a wait that is not to run its course.
+    deadline = time.monotonic() + 120
+    while run.process.poll() is None and time.monotonic() < deadline:
+        children = run.report()
+        with open(run.trace_path, "rb") as file:
+            calls = image_calls(file.read(), size)
+        if len(children) == len(cases) and all(
+                "exit" in child or any(function == "KERNEL32.Sleep" and count > RUNS_ITS_COURSE
+                                       for function, count in calls.get(child["pid"], []))
+                for child in children.values()):
+            break
+        time.sleep(0.2)
+    run.stop()
+    children = run.report()
+    with open(run.trace_path, "rb") as file:
+        calls = image_calls(file.read(), size)
+
+    for index, (name, line, sleeps) in enumerate(cases):
+        child = children.get(index, {})
+        want = [("KERNEL32.GetCommandLineA", None)]
+        if sleeps is not None:
+            want.append(("KERNEL32.Sleep", sleeps))
+        by_itself = sleeps is None or sleeps <= RUNS_ITS_COURSE
+        if by_itself:
+            want.append(("KERNEL32.ExitProcess", 0))
+        got = calls.get(child.get("pid"), [])
+        check(got == want, name + ": calls", "%r, want %r (line %r)" % (got, want, line[:60]))
+        output = run.output(index) if "pid" in child else b""
+        check(output == b"", name + ": writes nothing", repr(output[:200]))
+        if by_itself:
+            status, lifetime = child.get("exit", (None, 0))
+            check(status == 0, name + ": ends by itself with status 0", repr(child))
+            check(lifetime >= (sleeps or 0), name + ": never early",
+                  "%d ms for %d ms" % (lifetime, sleeps or 0))
+
+
+def oracle():
+    # The bytes that decide a split and a number, backslashes and quotes often enough to meet in
+    # runs; a fixed seed, so every run checks the same lines.
+    alphabet = b'\\\\\\"""  \t+-a\x0b0123456789'
+    generator = random.Random(23)
+    # After a program name of each form that Windows passes: Wine's C runtime takes a backslash
+    # before a quote in the name as an escape, where Microsoft's documents it as a plain character;
+    # no file name holds a quote, so no real name meets that difference.
+    names = [b"delay", b"C:\\delay\\delay.exe", b'"C:\\Program Files\\delay.exe"',
+             b'C:\\a"b c"\\delay.exe']
+    lines = [generator.choice(names) + generator.choice([b" ", b"\t"]) +
+             bytes(generator.choice(alphabet) for _ in range(generator.randint(0, 24)))
+             for _ in range(300)]
+    run = Run(lines, 8, trace=False)
+    run.process.wait(timeout=600)
+    run.stop()
+    children = run.report()
+    mismatches = []
+    for index, line in enumerate(lines):
+        output = run.output(index).decode(errors="replace").split()
+        if len(output) != 6 or children.get(index, {}).get("exit", (None,))[0] != 0:
+            mismatches.append("%r: %r %r" % (line, output, children.get(index)))
+        elif output[0::2] != output[1::2]:
+            mismatches.append("%r: C runtime's wait, count and argument 1 %s, ours %s"
+                              % (line, output[0::2], output[1::2]))
+    check(not mismatches, "%d random command lines split as the C runtime does" % len(lines),
+          "; ".join(mismatches[:10]))
+
+
+table() if mode == "table" else oracle()
+sys.exit(1 if failures else 0)
