@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -99,6 +100,11 @@ std::string temporary_path() {
   const int fd = mkstemp(path.data());
   if (fd >= 0) close(fd);
   return path;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 std::string strace() {
@@ -222,11 +228,17 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   ASSERT_FALSE(emulated()) << "a filter here would judge the emulator";
   const RefusedWait& c = GetParam();
   const std::string trace_path = temporary_path();
-  ChildProcess tracer(
-      {strace(), "-o", trace_path, "--", helper, c.error, c.which, delay_executable(), c.argument});
+  // The program's own streams go to files of their own: strace writes its warnings (such as an
+  // arm64 strace's about a 32-bit tracee) to the stderr it shares with the helper.
+  const std::string out_path = temporary_path();
+  const std::string err_path = temporary_path();
+  ChildProcess tracer({strace(), "-o", trace_path, "--", helper, "--streams", out_path, err_path,
+                       c.error, c.which, delay_executable(), c.argument});
   const ChildProcess::Outcome outcome = tracer.wait(10s);
   Trace trace = read_trace(trace_path);
-  static_cast<void>(std::remove(trace_path.c_str()));
+  const std::string written = read_file(out_path) + read_file(err_path);
+  for (const std::string& path : {trace_path, out_path, err_path})
+    static_cast<void>(std::remove(path.c_str()));
   // The helper's own calls end with its execve of the binary.
   const auto last_exec =
       std::find_if(trace.lines.rbegin(), trace.lines.rend(),
@@ -258,7 +270,9 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
     EXPECT_EQ(trace.call_names(), expected_calls);
   }
   ASSERT_FALSE(outcome.timed_out);
-  EXPECT_EQ(outcome.out + outcome.err, "");
+  // Silence, from the program's streams and from its calls; strace's own words are not its.
+  EXPECT_EQ(written, "") << "strace said: " << outcome.err;
+  EXPECT_EQ(trace.calls_among(kInputOutputCalls), std::vector<std::string>{});
   EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == c.status)
       << "wait status " << outcome.status;
   ASSERT_FALSE(trace.lines.empty());

@@ -1,11 +1,14 @@
 // Runs a program with some of its system calls refused by a seccomp filter: a kernel built
 // without a call, or a sandbox that forbids it, as a test can make them. The numbers are this
 // architecture's; the helper and the program it runs are built for the same one.
-// Usage: refuse_calls ENOSYS|EPERM first|clocks|waits|yield PROGRAM [ARGUMENT...]
+// Usage: refuse_calls [--streams OUT ERR] ENOSYS|EPERM first|clocks|waits|yield PROGRAM
+// [ARGUMENT...]
 //   first: the first wait call the binary makes; clocks: every clock_nanosleep form (two on
 //   32-bit, one on 64-bit); waits: every call that can make its wait; yield: the yield of a wait
-//   of 0.
+//   of 0. --streams: the program's standard output and error go to the files OUT and ERR, apart
+//   from whatever runs this helper (a tracer writes its own warnings to the same stderr).
 #include <asm/unistd.h>
+#include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -54,9 +57,21 @@ bool refuse(const std::vector<long>& calls, int error) {
   // NOLINTEND(cppcoreguidelines-pro-type-vararg)
 }
 
+// Points the standard stream `fd` at a new file `path`; false if it cannot.
+bool redirect(int fd, const char* path) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): the C library's own interface
+  const int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  return file >= 0 && dup2(file, fd) == fd && close(file) == 0;
+}
+
 }  // namespace
 
 int main(int argument_count, char** arguments) {
+  if (argument_count > 3 && std::string_view(arguments[1]) == "--streams") {
+    if (!redirect(STDOUT_FILENO, arguments[2]) || !redirect(STDERR_FILENO, arguments[3])) return 2;
+    argument_count -= 3;
+    arguments += 3;
+  }
   if (argument_count < 4) return 2;
   const std::string_view error = arguments[1];
   const std::vector<long> calls = calls_named(arguments[2]);
