@@ -1,9 +1,11 @@
 # Reads the table of Linux targets (targets.tsv, one row per target, keyed by its name in the
-# first column) for the toolchain file and the build.
-#   delay_targets_where(COLUMN VALUE OUT)   OUT: the names of the rows whose COLUMN is VALUE
-#   delay_targets_all(OUT)                  OUT: the names of all rows
-#   delay_target_read(NAME PREFIX)          sets PREFIX_<column> to each field of NAME's row, '-'
-#                                           read as empty; fails when there is no such row
+# first column) for the toolchain file and the build. A row whose number of fields is not the
+# header's, or a column the table lacks, stops the configure and names the fault.
+#   delay_targets_where(COLUMN VALUE OUT)    OUT: the names of the rows whose COLUMN is VALUE
+#   delay_targets_all(OUT)                   OUT: the names of all rows
+#   delay_target_read(NAME PREFIX COLUMN...) sets PREFIX_<COLUMN> to each named field of NAME's
+#                                            row, '-' read as empty; fails when there is no such
+#                                            row or column
 include_guard(GLOBAL)
 set(DELAY_TARGETS_FILE ${CMAKE_CURRENT_LIST_DIR}/../targets.tsv)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${DELAY_TARGETS_FILE})
@@ -14,7 +16,25 @@ macro(delay_targets_rows rows columns)
   list(TRANSFORM ${rows} REPLACE "\t" "|")
   list(POP_FRONT ${rows} header)
   string(REPLACE "|" ";" ${columns} "${header}")
+  list(LENGTH ${columns} header_fields)
+  foreach(row IN LISTS ${rows})
+    string(REPLACE "|" ";" fields "${row}")
+    list(LENGTH fields row_fields)
+    if(NOT row_fields EQUAL header_fields)
+      message(FATAL_ERROR "targets.tsv: the row '${row}' has ${row_fields} fields, the header "
+                          "${header_fields}")
+    endif()
+  endforeach()
 endmacro()
+
+# The position of `column` in `columns`, or a stop that names it.
+function(delay_targets_column columns column out)
+  list(FIND columns ${column} index)
+  if(index LESS 0)
+    message(FATAL_ERROR "targets.tsv has no column '${column}'")
+  endif()
+  set(${out} ${index} PARENT_SCOPE)
+endfunction()
 
 function(delay_target_read name prefix)
   delay_targets_rows(rows columns)
@@ -22,7 +42,9 @@ function(delay_target_read name prefix)
     string(REPLACE "|" ";" fields "${row}")
     list(GET fields 0 key)
     if(key STREQUAL name)
-      foreach(column field IN ZIP_LISTS columns fields)
+      foreach(column IN LISTS ARGN)
+        delay_targets_column("${columns}" ${column} index)
+        list(GET fields ${index} field)
         if(field STREQUAL "-")
           set(field "")
         endif()
@@ -36,10 +58,7 @@ endfunction()
 
 function(delay_targets_where column value out)
   delay_targets_rows(rows columns)
-  list(FIND columns ${column} index)
-  if(index LESS 0)
-    message(FATAL_ERROR "targets.tsv has no column '${column}'")
-  endif()
+  delay_targets_column("${columns}" ${column} index)
   set(found "")
   foreach(row IN LISTS rows)
     string(REPLACE "|" ";" fields "${row}")

@@ -7,7 +7,7 @@ endif()
 # try_compile reads this file again, in a project of its own.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DELAY_TARGET)
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
-delay_target_read(${DELAY_TARGET} toolchain)
+delay_target_read(${DELAY_TARGET} toolchain triplet processor qemu)
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${toolchain_processor})

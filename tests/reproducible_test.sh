@@ -4,7 +4,7 @@
 # Only the project's own files are copied: those git tracks in a checkout, otherwise the tree
 # without any build folder (one that holds a CMakeCache.txt), wherever it lies and however named.
 # Usage: reproducible_test.sh SOURCE_DIR WORK_DIR BUILT_BINARY CMAKE_ARGUMENT...
-set -eu
+set -euo pipefail
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/checks.sh"
 source_dir=$1
@@ -18,9 +18,11 @@ project_files() {
     git -C "$source_dir" ls-files -z
   else
     local build_dirs=()
+    # Listed into a file first, so that a failed find ends the test (set -e).
+    (cd "$source_dir" && find . -name CMakeCache.txt -print0) >"$work/caches"
     while IFS= read -r -d '' cache; do
       build_dirs+=(-path "./$(dirname "${cache#./}")" -prune -o)
-    done < <(cd "$source_dir" && find . -name CMakeCache.txt -print0)
+    done <"$work/caches"
     (cd "$source_dir" && find . "${build_dirs[@]}" -path ./.git -prune -o -type f -print0)
   fi
 }

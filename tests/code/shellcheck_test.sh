@@ -5,9 +5,11 @@
 set -euo pipefail
 shellcheck=$1
 cd "$2"
-mapfile -t scripts < <({
+# Listed first, so that a failed listing ends the test (set -e) instead of checking fewer scripts.
+listed=$({
   grep -rlE '^#!(/usr/bin/env |/bin/)(ba)?sh' tools tests bench .ci
   find tests -name '*.sh'
 } | sort -u)
+mapfile -t scripts <<<"$listed"
 echo "checking ${#scripts[@]} scripts"
 "$shellcheck" --external-sources "${scripts[@]}"

@@ -49,10 +49,13 @@ versioned=$(apt-cache "${apt[@]}" depends "$package" |
 # A mirror may not yet hold the newest image that its index names; an older one of the same
 # flavour, from the same signed index, boots the same way.
 flavour=${package#linux-image-}
-mapfile -t candidates < <({
+# Read first, so that a failed apt-cache ends this script (set -e); no older image is no fault.
+images=$(apt-cache "${apt[@]}" pkgnames linux-image-)
+listed=$({
   echo "${versioned:-$package}"
-  apt-cache "${apt[@]}" pkgnames linux-image- | grep -E "^linux-image-[0-9][^ ]*-${flavour}\$" | sort -rV
+  grep -E "^linux-image-[0-9][^ ]*-${flavour}\$" <<<"$images" | sort -rV || true
 } | awk 'NF && !seen[$0]++')
+mapfile -t candidates <<<"$listed"
 for candidate in "${candidates[@]}"; do
   if (cd "$work" && apt-get "${apt[@]}" -qq download "$candidate" 2>>"$work/download.log"); then
     versioned=$candidate

@@ -50,20 +50,21 @@ else
   fail "every preset ran, in order" "$(paste -sd' ' "$work/ran")"
 fi
 
-# host, then presets it must run (+NAME) and must not (-NAME)
-hosts=(
-  "amd64 +release +windows +windows-x64 +linux-arm64 +linux-arm64-libc +linux-i386 +linux-s390x -linux-x86_64"
-  "arm64 +release +windows +linux-x86_64 +linux-armhf +linux-i386 -linux-arm64 -linux-arm64-libc"
-)
-for row in "${hosts[@]}"; do
-  read -ra fields <<<"$row"
-  host=${fields[0]}
+# For each kind of host, every workflow preset the project has (read from the presets by CMake
+# itself), but for those of the host's own row, which the native presets repeat; the images last.
+workflows=$(cd "$source_dir" && cmake --workflow --list-presets | sed -n 's/^  "\(.*\)".*/\1/p' | sort)
+for host in amd64 arm64; do
+  own=$(cd "$source_dir" && tools/targets --where "debian=$host" preset libc_preset | tr '\t' '\n' |
+    grep -vx -- - | sort)
+  want=$(comm -23 <(echo "$workflows") <(echo "$own") | paste -sd' ' -)
   DELAY_HOST_ARCH=$host run_test_command >/dev/null
-  for want in "${fields[@]:1}"; do
-    name=${want:1}
-    if grep -qx -- "$name" "$work/ran"; then ran=+; else ran=-; fi
-    if [ "$ran" = "${want:0:1}" ]; then pass "$host host: $want"; else fail "$host host: $want"; fi
-  done
+  ran=$(sort "$work/ran" | paste -sd' ' -)
+  if [ -n "$workflows" ] && [ "$ran" = "$want" ]; then
+    pass "$host host: every workflow preset but its own row's"
+  else
+    fail "$host host: every workflow preset but its own row's" "ran [$ran], want [$want]"
+  fi
+  if [ "$(tail -1 "$work/ran")" = images ]; then pass "$host host: images last"; else fail "$host host: images last"; fi
 done
 
 finish

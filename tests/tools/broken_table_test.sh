@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Every reader of targets.tsv, given a broken table, fails and names the fault: tools/targets
+# itself (status 2, nothing on stdout, also for a --where of another form), tools/setup,
+# tools/test, bench/run, the writer of the generated files, and CMake's reader in a configure
+# (natively, and for a cross target through its toolchain file). The tables: a column renamed,
+# and a row that has lost a field.
+# Usage: broken_table_test.sh SOURCE_DIR
+set -u
+source_dir=$1
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+project=$work/project
+mkdir -p "$project"
+git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -cf - | tar -C "$project" -xf -
+cp "$project/targets.tsv" "$work/targets.tsv"
+cmake=$(command -v cmake)
+# Should a reader go past the table, it meets these first on PATH and stops before it installs,
+# builds or measures anything.
+mkdir -p "$work/bin"
+for program in apt-get cmake cpack ctest hyperfine; do
+  printf '#!/bin/sh\necho "stand-in %s: the table should have stopped this" >&2\nexit 99\n' \
+    "$program" >"$work/bin/$program"
+  chmod +x "$work/bin/$program"
+done
+export PATH="$work/bin:$PATH"
+
+# expect_fails NAME PATTERN COMMAND...: COMMAND, run in the copy, fails and says PATTERN.
+expect_fails() {
+  local name=$1 pattern=$2 output status
+  shift 2
+  output=$(cd "$project" && "$@" 2>&1)
+  status=$?
+  if [ $status -ne 0 ] && grep -q -- "$pattern" <<<"$output"; then
+    pass "$name"
+  else
+    fail "$name" "status $status, output [$(tail -3 <<<"$output")]"
+  fi
+}
+
+readers() {
+  local table=$1 fault=$2
+  expect_fails "$table: tools/targets" "$fault" tools/targets debian preset
+  if out=$(cd "$project" && tools/targets debian preset 2>/dev/null); [ -z "$out" ]; then
+    pass "$table: tools/targets prints nothing"
+  else
+    fail "$table: tools/targets prints nothing" "[$out]"
+  fi
+  expect_fails "$table: tools/setup" "$fault" tools/setup --names test
+  expect_fails "$table: tools/test" "$fault" tools/test
+  expect_fails "$table: bench/run" "$fault" bench/run
+  expect_fails "$table: tools/write-from-targets" "$fault" tools/write-from-targets --check
+  expect_fails "$table: CMake, natively" "$fault" "$cmake" -S . -B "$work/native" -DDELAY_TESTS=OFF
+  expect_fails "$table: CMake, a cross target" "$fault" "$cmake" -S . -B "$work/cross" \
+    -DDELAY_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux.cmake -DDELAY_TARGET=s390x
+  rm -rf "$work/native" "$work/cross"
+}
+
+# The column every reader reads, renamed.
+sed 's/^\(target\tdebian\)\t/target\tdebian_arch\t/' "$work/targets.tsv" >"$project/targets.tsv"
+readers "renamed column" "column.*debian"
+# The last row without its last field.
+sed '$ s/\t[^\t]*$//' "$work/targets.tsv" >"$project/targets.tsv"
+readers "short row" "fields, the header"
+
+cp "$work/targets.tsv" "$project/targets.tsv"
+for where in debian "=amd64" "Debian=amd64" "debian!amd64"; do
+  expect_fails "--where $where" "COLUMN=VALUE" tools/targets --where "$where" preset
+done
+# A value may itself hold '=': it is matched whole.
+if [ -z "$(cd "$project" && tools/targets --where "debian=amd64=x" preset)" ] &&
+  [ "$(cd "$project" && tools/targets --where "name=32-bit x86" target)" = i386 ]; then
+  pass "--where values taken whole"
+else
+  fail "--where values taken whole"
+fi
+
+finish
