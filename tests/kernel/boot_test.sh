@@ -2,8 +2,8 @@
 # Boots Debian's own kernel for the target under qemu-system with an initramfs that holds only
 # the checks (as /init, PID 1), the binary, the helper that refuses calls and, where the build has
 # one, the entry stub's own test, and passes when the checks' closing line on the serial console
-# says that all passed. A missing closing line (a crash, a hang past the time limit) fails; a
-# release with no kernel at all for that architecture skips (status 77).
+# says that all passed. A missing closing line (a crash, a hang past the time limit) fails, and so
+# does a kernel that cannot be fetched: every target boots, on every host.
 # Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY REFUSE_CALLS
 #        [STUB_CONTRACT] -- QEMU_SYSTEM...
 set -u
@@ -22,7 +22,7 @@ machine=("$@")
 
 image=$("$(dirname "$0")/fetch_kernel.sh" "$kernel_arch" "$kernel_package" "$cache")
 status=$?
-[ $status -eq 0 ] || exit $status
+[ $status -eq 0 ] || exit 1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -2,8 +2,9 @@
 # Fetches Debian's own kernel for one architecture through apt, from this machine's own apt
 # sources and keys (so the archive's signature is checked), and keeps the image in CACHE for the
 # next run. Needs no root: apt works in a private folder of its own, for that architecture only.
-# Prints the image's path. Exits 77 (a skip) only when this release ships no kernel at all for
-# the architecture (riscv64 in Debian 12); a flavour it does not know is a fault of ours, and fails.
+# Prints the image's path. Where this release ships no kernel at all for the architecture
+# (riscv64 in Debian 12) it takes the next release's; a flavour neither knows is a fault of ours,
+# and fails.
 # Usage: fetch_kernel.sh DEBIAN_ARCH KERNEL_PACKAGE CACHE
 set -euo pipefail
 arch=$1
@@ -28,18 +29,46 @@ apt=(-o "APT::Architecture=$arch" -o "APT::Architectures=$arch" -o "Dir::State=$
   -o Acquire::Languages=none -o Debug::NoLocking=1)
 # As root apt hands downloads to its own unprivileged user, which cannot write here.
 [ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
-apt-get "${apt[@]}" -qq update >"$work/update.log" 2>&1 || {
-  cat "$work/update.log" >&2
-  exit 1
+update() {
+  apt-get "${apt[@]}" -qq update >"$work/update.log" 2>&1 || {
+    cat "$work/update.log" >&2
+    exit 1
+  }
 }
+# The flavours of kernel image this index has, space-separated.
+flavours() {
+  local names
+  names=$(apt-cache "${apt[@]}" pkgnames linux-image- || true)
+  { grep -Ev '^linux-image-[0-9]' <<<"$names" || true; } | sort | paste -sd' ' -
+}
+update
+
+# A release that ships no kernel at all for the architecture (riscv64 in Debian 12): the next
+# release's, from the same mirror and checked against the same keyring, which holds its keys.
+next_release() {
+  # shellcheck source=/dev/null
+  case $(. /etc/os-release && echo "${VERSION_CODENAME:-}") in
+    bookworm) echo trixie ;;
+    trixie) echo forky ;;
+  esac
+}
+if [ -z "$(flavours)" ] && next=$(next_release) && [ -n "$next" ]; then
+  mirror=$("$(dirname "$0")/../../tools/debian-mirror")
+  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $next main" \
+    >"$work/next.list"
+  mkdir -p "$work/no-parts"
+  apt+=(-o "Dir::Etc::SourceList=$work/next.list" -o "Dir::Etc::SourceParts=$work/no-parts")
+  echo "fetch_kernel: this release has no kernel for $arch; taking $next's" >&2
+  update
+fi
 
 # The flavour's package depends on the versioned image package that holds the kernel.
 if ! apt-cache "${apt[@]}" show "$package" >/dev/null 2>&1; then
-  flavours=$( (apt-cache "${apt[@]}" pkgnames linux-image- || true) | { grep -Ev '^linux-image-[0-9]' || true; } | sort | paste -sd' ' -)
+  flavours=$(flavours)
   rm -rf "$work"
   if [ -z "$flavours" ]; then
-    echo "fetch_kernel: this release has no kernel for $arch" >&2
-    exit 77
+    echo "fetch_kernel: neither this release nor the next has a kernel for $arch" >&2
+    exit 1
   fi
   echo "fetch_kernel: this release has no $package for $arch; it has $flavours" >&2
   exit 1

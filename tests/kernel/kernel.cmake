@@ -45,7 +45,7 @@ elseif(DELAY_ROW_boot_qemu)
                    $<TARGET_FILE:delay_kernel_checks> $<TARGET_FILE:delay>
                    $<TARGET_FILE:delay_refuse_calls> ${stub_contract} --
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})
-  set_tests_properties(own_kernel PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+  set_tests_properties(own_kernel PROPERTIES TIMEOUT 900)
 else()
   delay_test_not_run(refused_waits "a seccomp filter under qemu-user judges the emulator's calls; \
 own_kernel checks the refused waits on the target's kernel")

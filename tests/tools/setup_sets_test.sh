@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # tools/setup's test set for each kind of host (DELAY_HOST_ARCH): 32-bit Wine from the i386
 # architecture on amd64 only, plain on i386, and no Wine or i386 name where no x86 processor runs
-# it; a cross compiler for every other row of targets.tsv, never for the host's own.
+# it; a cross compiler and the boot's packages for every other row of targets.tsv, never for the
+# host's own; and every package the tests start a program from (catatonit among them, which
+# podman only recommends).
 # Usage: setup_sets_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -29,6 +31,15 @@ for row in "${hosts[@]}"; do
     fail "$host: tools/setup --names test failed"
     continue
   fi
+  # What every host's tests start a program from, and each other row's compiler and the
+  # packages that boot its own kernel (qemu-system and its firmware), read from the table.
+  rows=$("$source_dir/tools/targets" --where "debian!=$host" compiler boot_packages | tr '\t ' '\n\n' |
+    grep -vx -- -)
+  for name in strace lintian dpkg-dev python3-debian qemu-user cpio podman buildah skopeo runc \
+    catatonit libimage-exiftool-perl icoutils clang clang-format clang-tidy shellcheck \
+    libgtest-dev $rows; do
+    if has "$set_names" "$name"; then pass "$host: $name"; else fail "$host: $name"; fi
+  done
   for want in "${fields[@]:1}"; do
     name=${want:1}
     if [ "${want:0:1}" = + ]; then
