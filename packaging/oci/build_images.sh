@@ -16,6 +16,15 @@ shift 5
 here=$(cd "$(dirname "$0")" && pwd)
 targets=$here/../../tools/targets
 
+# buildah remounts the root as it commits a layer, which fails with its own "remount /" error
+# where / is not a mount point: a plain chroot into a folder.
+if ! awk '$5 == "/" { found = 1 } END { exit !found }' /proc/self/mountinfo; then
+  echo "build_images.sh: buildah needs the root (/) to be a mount point of its own, and here it is" \
+    "not (a plain chroot into a folder?). Make the folder one before entering it:" \
+    "mount --bind FOLDER FOLDER" >&2
+  exit 1
+fi
+
 work=$(mktemp -d)
 trap 'buildah "${storage[@]}" rm --all >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 storage=(--root "$work/storage" --runroot "$work/run" --storage-driver vfs)

@@ -23,6 +23,8 @@ if(DELAY_CODE_CHECKS)
   add_test(NAME user_build COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/user_build_test.sh
                                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/user-build
                                    $<TARGET_FILE:delay>)
+  # The guide's Layout names every folder.
+  add_test(NAME layout COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/layout_test.sh ${PROJECT_SOURCE_DIR})
   # The presets and tables written from targets.tsv match it.
   add_test(NAME generated COMMAND ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/write-from-targets
                                   --check)

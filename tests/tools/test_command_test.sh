@@ -22,7 +22,18 @@ echo "$preset" >>"$STAND_IN_RAN"
 mkdir -p "build/$preset"
 echo "how $preset was tested" >"build/$preset/tested-how.txt"
 echo "Test project build/$preset"
-[ "$preset" = "$STAND_IN_SKIPS" ] && echo "      5 - own_kernel (Skipped)"
+# CTest's record, as the test presets have it write: one test run, one not.
+{
+  echo '<testsuite name="delay">'
+  echo '	<testcase name="unit" classname="unit" time="0.1" status="run">'
+  echo '	</testcase>'
+  if [ "$preset" = "$STAND_IN_SKIPS" ]; then
+    echo '	<testcase name="own_kernel" classname="own_kernel" time="0.1" status="notrun">'
+    echo '		<skipped message="SKIP_RETURN_CODE=77"/>'
+    echo '	</testcase>'
+  fi
+  echo '</testsuite>'
+} >"build/$preset/junit.xml"
 [ "$preset" = "$STAND_IN_FAILS" ] && { echo "Errors while running CTest"; exit 8; }
 exit 0
 STAND_IN
