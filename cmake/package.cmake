@@ -1,5 +1,5 @@
 # What `cmake --install` puts in place, and what CPack makes of it: a .tar.gz for Linux (bin/delay,
-# the man page, README, LICENSE), a .zip for Windows (delay.exe, README, LICENSE, side by side),
+# the man page, README, LICENSE), a .zip for Windows (delay.exe, README.txt, LICENSE, side by side),
 # and a Debian package for each Linux architecture that Debian names (`cpack -G DEB`).
 # The components: `runtime` (the program), `archive` (what the archives add), `debian` (what a
 # Debian package holds instead: the man page gzipped, the copyright file, the changelog and the
@@ -25,7 +25,9 @@ else()
   install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT archive)
 endif()
 install(TARGETS delay RUNTIME DESTINATION ${bin_dir} COMPONENT runtime)
-install(FILES README.md LICENSE DESTINATION ${doc_dir} COMPONENT archive)
+# The archives' own README, for whoever unpacks one; the repository's is for a checkout.
+include(cmake/user_readme.cmake)
+install(FILES ${DELAY_USER_README} LICENSE DESTINATION ${doc_dir} COMPONENT archive)
 
 set(CPACK_PACKAGE_NAME delay)
 set(CPACK_PACKAGE_VENDOR ${DELAY_VENDOR})

@@ -55,4 +55,11 @@ for pair in "$@"; do
 done
 mkdir -p "$(dirname "$archive")"
 rm -f "$archive"
-buildah "${storage[@]}" manifest push --quiet --all --format oci delay-index "oci-archive:$archive:delay:$version"
+# The OCI layout first, then its archive written here: names sorted, every time the release's,
+# owner and modes fixed, so that the same images give the same bytes (buildah's own archive
+# carries the time of writing in its tar headers).
+buildah "${storage[@]}" manifest push --quiet --all --format oci delay-index "oci:$work/layout:delay:$version"
+tar -C "$work/layout" --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+  --mode='u+rw,go+r,go-w' --format=posix --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime \
+  -cf "$archive.part" .
+mv "$archive.part" "$archive"

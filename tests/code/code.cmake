@@ -28,9 +28,10 @@ if(DELAY_CODE_CHECKS)
   # The presets and tables written from targets.tsv match it.
   add_test(NAME generated COMMAND ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/write-from-targets
                                   --check)
-  # The man page names the version that the project declares.
-  add_test(NAME man_page_version
-           COMMAND grep -q "^\\.TH DELAY 1 [0-9-]* \"delay ${PROJECT_VERSION}\"" ${PROJECT_SOURCE_DIR}/doc/delay.1)
+  # The man page names the version that the project declares and the changelog's release date.
+  add_test(NAME man_page_version_and_date
+           COMMAND grep -q "^\\.TH DELAY 1 ${DELAY_RELEASE_DATE} \"delay ${PROJECT_VERSION}\""
+                   ${PROJECT_SOURCE_DIR}/doc/delay.1)
 endif()
 
 if(DELAY_TIDY)

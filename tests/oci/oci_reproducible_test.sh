@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The images built again from the same binaries give the same index and image digests.
+# The images built again from the same binaries give the same index and image digests, and the
+# same archive, byte for byte (its tar headers hold no time of writing).
 # Usage: oci_reproducible_test.sh ARCHIVE BUILD_IMAGES ARGUMENT...
 set -u
 archive=$1
@@ -24,5 +25,6 @@ first=$(digests "$archive" first)
 second=$(digests "$work/again.tar" second)
 while read -r line; do echo "# $line"; done <<<"$first"
 if [ -n "$first" ] && [ "$first" = "$second" ]; then pass "same digests"; else fail "same digests" "$second"; fi
+if cmp "$archive" "$work/again.tar"; then pass "same archive"; else fail "same archive"; fi
 
 finish
