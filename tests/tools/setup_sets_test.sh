@@ -33,7 +33,7 @@ for row in "${hosts[@]}"; do
   fi
   # What every host's tests start a program from, and each other row's compiler and the
   # packages that boot its own kernel (qemu-system and its firmware), read from the table.
-  rows=$("$source_dir/tools/targets" --where "debian!=$host" compiler boot_packages | tr '\t ' '\n\n' |
+  rows=$("$source_dir/tools/targets" --where "debian!=$host" compiler boot_packages | tr -s '\t ' '\n' |
     grep -vx -- -)
   for name in strace lintian dpkg-dev python3-debian qemu-user cpio podman buildah skopeo runc \
     catatonit libimage-exiftool-perl icoutils clang clang-format clang-tidy shellcheck \
