@@ -55,11 +55,12 @@ for pair in "$@"; do
 done
 mkdir -p "$(dirname "$archive")"
 rm -f "$archive"
-# The OCI layout first, then its archive written here: names sorted, every time the release's,
+# The OCI layout first (oci-layout, index.json, blobs/), then its archive written here, as an
+# oci-archive holds it: names sorted, every time the release's,
 # owner and modes fixed, so that the same images give the same bytes (buildah's own archive
 # carries the time of writing in its tar headers).
 buildah "${storage[@]}" manifest push --quiet --all --format oci delay-index "oci:$work/layout:delay:$version"
 tar -C "$work/layout" --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
   --mode='u+rw,go+r,go-w' --format=posix --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime \
-  -cf "$archive.part" .
+  -cf "$archive.part" oci-layout index.json blobs
 mv "$archive.part" "$archive"
