@@ -15,6 +15,11 @@ struct RefusedWait {
 
 using namespace std::chrono_literals;
 
+// How soon a run that refuses to wait (status 1) must end: far below the 30 s it was asked for,
+// and far above a start-up under a loaded emulated machine (1.8 s seen on an arm64 system under
+// qemu-system), so that it judges the program and not the machine.
+inline constexpr std::chrono::milliseconds kAtOnce = 10000ms;
+
 inline constexpr RefusedWait kRefusedWaits[] = {
     {"first_enosys", "ENOSYS", "first", "1", 0, 1000ms},
     // A wrapped count with a milliseconds part, so that a timespec of the wrong layout for the
@@ -22,7 +27,8 @@ inline constexpr RefusedWait kRefusedWaits[] = {
     {"first_enosys_wrapped", "ENOSYS", "first", "4294968", 0, 704ms},
     // Both clock forms refused (on 64-bit there is one): nanosleep makes the whole wait.
     {"clocks_enosys_wrapped", "ENOSYS", "clocks", "4294968", 0, 704ms},
-    {"every_wait_eperm", "EPERM", "waits", "1", 1, 0ms},
-    {"every_wait_enosys", "ENOSYS", "waits", "1", 1, 0ms},
+    // Asked for 30 s, so that ending "at once" (under kAtOnce) cannot be a made wait.
+    {"every_wait_eperm", "EPERM", "waits", "30", 1, 0ms},
+    {"every_wait_enosys", "ENOSYS", "waits", "30", 1, 0ms},
     {"yield_enosys", "ENOSYS", "yield", "0", 0, 0ms},
 };

@@ -234,7 +234,8 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   const std::string err_path = temporary_path();
   ChildProcess tracer({strace(), "-o", trace_path, "--", helper, "--streams", out_path, err_path,
                        c.error, c.which, delay_executable(), c.argument});
-  const ChildProcess::Outcome outcome = tracer.wait(10s);
+  // Longer than kAtOnce, shorter than the 30 s that a refused run was asked to wait.
+  const ChildProcess::Outcome outcome = tracer.wait(20s);
   Trace trace = read_trace(trace_path);
   const std::string written = read_file(out_path) + read_file(err_path);
   for (const std::string& path : {trace_path, out_path, err_path})
@@ -278,7 +279,7 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   ASSERT_FALSE(trace.lines.empty());
   EXPECT_EQ(trace.lines.back(), "+++exitedwith" + std::to_string(c.status) + "+++");
   if (c.status == 1) {
-    EXPECT_LT(outcome.elapsed, 1000ms) << "no form left, so it ends at once";
+    EXPECT_LT(outcome.elapsed, kAtOnce) << "no form left, so it ends at once";
   } else {
     EXPECT_GE(outcome.elapsed, c.wait) << "ended early on the next form";
   }

@@ -127,7 +127,7 @@ void check_waits(Tally& tally, const std::string& delay) {
 void check_refused_waits(Tally& tally, const std::string& delay, const std::string& refuse) {
   for (const RefusedWait& c : kRefusedWaits) {
     const Outcome outcome = run({refuse, c.error, c.which, delay, c.argument});
-    const bool timed = c.status == 1 ? outcome.elapsed < 1000ms : took(outcome, c.wait);
+    const bool timed = c.status == 1 ? outcome.elapsed < kAtOnce : took(outcome, c.wait);
     tally.report(exited_with(outcome, c.status) && timed,
                  std::string(c.argument) + " with " + c.which + " refused (" + c.error +
                      "): status " + std::to_string(c.status) + ", waits " +
