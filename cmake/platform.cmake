@@ -15,7 +15,7 @@ if(WIN32)
   target_sources(delay PRIVATE src/platform/start_windows.cpp)
   target_link_libraries(delay PRIVATE delay_windows_command_line kernel32)
   # The x64 ABI wants unwind data for every function that calls, so that the system can walk
-  # the stack (a debugger, a crash report); it is a few bytes.
+  # the stack (a debugger, a crash report): two small sections, 1 KB at the file alignment.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     list(APPEND freestanding -fasynchronous-unwind-tables)
   endif()
@@ -30,13 +30,12 @@ if(WIN32)
   target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
   # The lowest versions each loader takes: 4.0 for 32-bit Windows (95 and NT 4.0), 5.2 for 64-bit.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(version 5.2)
+    set(major 5)
+    set(minor 2)
   else()
-    set(version 4.0)
+    set(major 4)
+    set(minor 0)
   endif()
-  string(REPLACE "." ";" version_parts ${version})
-  list(GET version_parts 0 major)
-  list(GET version_parts 1 minor)
   target_link_options(delay PRIVATE -nostdlib -Wl,-e,delay_start
     -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
     -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}
