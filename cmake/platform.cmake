@@ -18,6 +18,10 @@ if(WIN32)
   # the stack (a debugger, a crash report): two small sections, 1 KB at the file alignment.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     list(APPEND freestanding -fasynchronous-unwind-tables)
+  else()
+    # Windows 95 runs on a 386, and Debian's compiler would use the Pentium Pro's CMOV: the
+    # 386's instructions only (the instruction_set test reads the image).
+    list(APPEND freestanding -march=i386 -mtune=generic)
   endif()
   foreach(target delay delay_core delay_windows_command_line)
     target_compile_options(${target} PRIVATE ${freestanding})
@@ -26,16 +30,19 @@ if(WIN32)
   enable_language(RC)
   set(DELAY_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/delay.manifest)
   configure_file(src/platform/windows/delay.manifest.in ${DELAY_MANIFEST} @ONLY)
-  configure_file(src/platform/windows/version.rc.in version.rc @ONLY)
-  target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
   # The lowest versions each loader takes: 4.0 for 32-bit Windows (95 and NT 4.0), 5.2 for 64-bit.
+  # The version resource's FILEOS says the same: any 32-bit Windows, or NT only for x64.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(major 5)
     set(minor 2)
+    set(DELAY_FILEOS VOS_NT_WINDOWS32)
   else()
     set(major 4)
     set(minor 0)
+    set(DELAY_FILEOS VOS__WINDOWS32)
   endif()
+  configure_file(src/platform/windows/version.rc.in version.rc @ONLY)
+  target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
   target_link_options(delay PRIVATE -nostdlib -Wl,-e,delay_start
     -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
     -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"delay", 1, ""}, Case{"", 1, ""}, Case{"delay 5", 2, "5"},
         Case{"\"C:\\Program Files\\delay.exe\" 5", 2, "5"}, Case{"C:\\a\\\"b c\"\\d.exe 5", 2, "5"},
         Case{"a\"b c\"d 5", 2, "5"}, Case{"delay\t5", 2, "5"}, Case{"\"delay\"5 6", 2, "6"},
+        // Leading white space gives an empty name, as CreateProcess(app, " 5") passes it.
+        Case{" 5", 2, "5"}, Case{"\t5", 2, "5"}, Case{"  5 6", 3, "5"},
         // Separators: runs of spaces and tabs only; trailing ones make no argument.
         Case{"delay  \t 5 \t 9", 3, "5"}, Case{"delay   ", 1, ""}, Case{"delay \t", 1, ""},
         Case{"delay \v5", 2, "\v5"}, Case{"delay \f\r\n5", 2, "\f\r\n5"},

@@ -131,7 +131,7 @@ bool wait_call_on_record(const Trace& trace) {
 }
 
 struct TraceCase {
-  const char* name;
+  std::string name;
   std::vector<std::string> arguments;
   std::optional<std::uint32_t> milliseconds;  // none: no wait call at all
 };
@@ -196,7 +196,39 @@ INSTANTIATE_TEST_SUITE_P(Counts, KernelSees,
                                          TraceCase{"first_wrapped", {"4294968"}, 704},
                                          TraceCase{"ten_digits", {"9999999999"}, 1316133912u}),
                          [](const testing::TestParamInfo<TraceCase>& param_info) {
-                           return std::string(param_info.param.name);
+                           return param_info.param.name;
+                         });
+
+std::string from_hex(std::string_view hex) {
+  std::string bytes;
+  for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
+    bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16)));
+  return bytes;
+}
+
+// The rules the README and the man page state, when tests/docs/doc_rules.py names its cases in
+// DELAY_DOC_CASES: NAME, the milliseconds or "none", then each argument in hex, tab-separated.
+std::vector<TraceCase> documented_cases() {
+  std::vector<TraceCase> cases;
+  const char* path = std::getenv("DELAY_DOC_CASES");
+  if (path == nullptr) return cases;
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    // Every field, an empty last one too (an empty argument).
+    std::vector<std::string> fields{""};
+    for (const char byte : line) byte == '\t' ? fields.emplace_back() : fields.back().push_back(byte);
+    if (fields.size() < 2) continue;
+    TraceCase c{fields[0], {}, std::nullopt};
+    if (fields[1] != "none") c.milliseconds = static_cast<std::uint32_t>(std::stoul(fields[1]));
+    for (std::size_t i = 2; i < fields.size(); ++i) c.arguments.push_back(from_hex(fields[i]));
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documented, KernelSees, testing::ValuesIn(documented_cases()),
+                         [](const testing::TestParamInfo<TraceCase>& param_info) {
+                           return param_info.param.name;
                          });
 
 // The wait calls in the order the binary tries them when the kernel refuses one.

@@ -3,8 +3,11 @@
   command_lines_test.py table WINE LAUNCHER DELAY_EXE
       For each command line of the table: the calls that delay.exe's own image makes, as Wine's
       relay trace shows them, are GetCommandLineA, then the one Sleep with the count the line
-      must give (none without argument 1), then ExitProcess(0); it writes nothing; a short wait
-      ends by itself with status 0, never early, and a long one is stopped once its call shows.
+      must give (none without argument 1), then ExitProcess(0); a long wait is stopped once its
+      call shows. Its only imports are those three (pe_headers), so it cannot write.
+  command_lines_test.py documented WINE LAUNCHER DELAY_EXE
+      The same for each case in DELAY_DOC_CASES (NAME, Sleep count or none, then each argument
+      in hex, tab-separated), each argument quoted on the line by the C runtime's rules.
   command_lines_test.py oracle WINE LAUNCHER ORACLE_EXE
       For some hundreds of random command lines, our start-up's splitting gives the same wait,
       count and argument 1 as the C runtime's own argv (command_line_oracle.cpp).
@@ -110,52 +113,18 @@ def image_calls(trace, size):
 RUNS_ITS_COURSE = 2000
 
 
-def table():
-    long_x = b"7" + b"x" * 31999
-    spaces = b'"' + b" " * 31990 + b'9"'
-    cases = [
-        # (name, command line, Sleep count or None)
-        ("no argument", b"delay", None),
-        ("trailing spaces make no argument", b"delay   ", None),
-        ("trailing tabs make no argument", b"delay\t \t", None),
-        ("empty quotes are an empty argument", b'delay ""', 0),
-        ("no number", b"delay x5", 0),
-        ("zero", b"delay 0", 0),
-        ("two signs", b"delay +-5 - 5", 0),
-        ("2^31 wraps to 0", b"delay 2147483648", 0),
-        ("one second", b"delay 1", 1000),
-        ("first wrapped", b"delay 4294968", 704),
-        ("only argument 1 counts", b"delay 5 9", 5000),
-        ("tab separates", b"delay\t5", 5000),
-        ("runs of spaces and tabs separate", b"delay \t  5\t9", 5000),
-        ("quoted program name with spaces", b'"C:\\Program Files\\delay\\delay.exe" 5', 5000),
-        ("quotes in the program name group", b'C:\\a"b c"\\delay.exe 5', 5000),
-        ("quoted number", b'delay "30"', 30000),
-        ("quoted space before the number", b'delay " 30"', 30000),
-        ("quotes inside the number", b'delay 3"0"', 30000),
-        ("quoted sign", b'delay "+"30', 30000),
-        ("quoted space and sign, then zeros", b'delay " +007.5"', 7000),
-        ("unclosed quote", b'delay "12', 12000),
-        ("quoted spaces keep argument 1 whole", b'delay "12 34" 56', 12000),
-        ("VT is no separator", b"delay \x0b5", 5000),
-        ("FF, CR and LF are no separators", b"delay \x0c\r\n7", 7000),
-        ("2 backslashes then a quote", b'delay \\\\"5"', 0),
-        ("1 backslash then a quote", b'delay \\"5', 0),
-        ("backslashes inside quotes", b'delay "\\\\"5', 0),
-        ("a literal quote ends the number", b'delay 5\\"6', 5000),
-        ("doubled quote inside quotes", b'delay "5""6"', 5000),
-        ("Microsoft's example 1", b'delay "a b c" d e', 0),
-        ("Microsoft's example 2", b'delay "ab\\"c" "\\\\" d', 0),
-        ("Microsoft's example 3", b'delay a\\\\\\b d"e f"g h', 0),
-        ("Microsoft's example 6", b'delay a"b"" c d', 0),
-        ("Microsoft's example 1, with a number", b'delay "4 b c" d e', 4000),
-        ("-1", b"delay -1", 4294966296),
-        ("int max", b"delay 2147483647", 4294966296),
-        ("largest unwrapped", b"delay 4294967", 4294967000),
-        ("ten digits", b"delay 9999999999", 1316133912),
-        ("32,000-character argument", b"delay " + long_x, 7000),
-        ("32,000-character quoted argument", b"delay " + spaces, 9000),
-    ]
+def quoted(argument):
+    """ARGUMENT on a command line by the C runtime's rules: in quotes where it is empty or holds a
+    space or tab, a quote escaped with a backslash, and backslashes before a quote doubled."""
+    if argument and not re.search(rb'[ \t"]', argument):
+        return argument
+    escaped = re.sub(rb'(\\*)"', lambda m: m.group(1) * 2 + b'\\"', argument)
+    return b'"' + re.sub(rb'(\\+)$', lambda m: m.group(1) * 2, escaped) + b'"'
+
+
+def expect_calls(cases):
+    """For each (name, command line, Sleep count or None): the image's calls are GetCommandLineA,
+    the one Sleep with that count (none without argument 1), then ExitProcess(0)."""
     size = image_size(program)
     run = Run([line for _, line, _ in cases], len(cases), trace=True)
     # Until each has ended by itself, or has made a wait that is not to run its course.
@@ -176,22 +145,46 @@ def table():
         calls = image_calls(file.read(), size)
 
     for index, (name, line, sleeps) in enumerate(cases):
-        child = children.get(index, {})
         want = [("KERNEL32.GetCommandLineA", None)]
         if sleeps is not None:
             want.append(("KERNEL32.Sleep", sleeps))
-        by_itself = sleeps is None or sleeps <= RUNS_ITS_COURSE
-        if by_itself:
+        if sleeps is None or sleeps <= RUNS_ITS_COURSE:
             want.append(("KERNEL32.ExitProcess", 0))
-        got = calls.get(child.get("pid"), [])
-        check(got == want, name + ": calls", "%r, want %r (line %r)" % (got, want, line[:60]))
-        output = run.output(index) if "pid" in child else b""
-        check(output == b"", name + ": writes nothing", repr(output[:200]))
-        if by_itself:
-            status, lifetime = child.get("exit", (None, 0))
-            check(status == 0, name + ": ends by itself with status 0", repr(child))
-            check(lifetime >= (sleeps or 0), name + ": never early",
-                  "%d ms for %d ms" % (lifetime, sleeps or 0))
+        got = calls.get(children.get(index, {}).get("pid"), [])
+        check(got == want, name, "%r, want %r (line %r)" % (got, want, line[:60]))
+
+
+def table():
+    # What the start-up adds to the conversion, which the unit tests check natively: the count,
+    # the program name, the buffer, and a count that wraps on its way to Sleep.
+    cases = [
+        # (name, command line, Sleep count or None)
+        ("no argument", b"delay", None),
+        ("trailing spaces and tabs make no argument", b"delay \t \t", None),
+        ("empty quotes are an empty argument", b'delay ""', 0),
+        ("only argument 1 counts", b"delay 1 9", 1000),
+        ("leading space: an empty program name", b" 1", 1000),
+        ("leading tab: an empty program name", b"\t1", 1000),
+        ("quoted program name with spaces", b'"C:\\Program Files\\delay\\delay.exe" 5', 5000),
+        ("quotes in the program name group", b'C:\\a"b c"\\delay.exe 5', 5000),
+        ("a quoted name ends at the space, not its quote", b'"delay"5 6', 6000),
+        ("first wrapped", b"delay 4294968", 704),
+        ("32,000-character argument", b"delay 7" + b"x" * 31999, 7000),
+        ("32,000-character quoted argument", b'delay "' + b" " * 31990 + b'9"', 9000),
+    ]
+    expect_calls(cases)
+
+
+def documented():
+    """The docs' rules (tests/docs/doc_rules.py writes them to DELAY_DOC_CASES)."""
+    cases = []
+    with open(os.environ["DELAY_DOC_CASES"], "rb") as file:
+        for row in file.read().decode().splitlines():
+            name, milliseconds, *arguments = row.split("\t")
+            line = b"delay" + b"".join(b" " + quoted(bytes.fromhex(a)) for a in arguments)
+            cases.append((name, line, None if milliseconds == "none" else int(milliseconds)))
+    check(bool(cases), "the docs give cases", "none in " + os.environ["DELAY_DOC_CASES"])
+    expect_calls(cases)
 
 
 def oracle():
@@ -223,5 +216,5 @@ def oracle():
           "; ".join(mismatches[:10]))
 
 
-table() if mode == "table" else oracle()
+{"table": table, "documented": documented, "oracle": oracle}[mode]()
 sys.exit(1 if failures else 0)

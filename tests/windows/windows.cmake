@@ -6,10 +6,12 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wine_arch win64)
   set(wine_bits 64)
   set(pe_magic PE32+)
+  set(instruction_floor x86-64)
 else()
   set(wine_arch win32)
   set(wine_bits 32)
   set(pe_magic PE32)
+  set(instruction_floor 386)
 endif()
 if(DELAY_WINE_HOST AND NOT DELAY_RUNNER)
   message(FATAL_ERROR "The Windows tests need ${DELAY_WINE} on this ${CMAKE_HOST_SYSTEM_PROCESSOR} "
@@ -48,7 +50,9 @@ if(DELAY_RUNNER)
   add_test(NAME wine_command_line_oracle
            COMMAND ${command_lines_test} oracle ${DELAY_RUNNER} $<TARGET_FILE:delay_launcher>
                    $<TARGET_FILE:delay_command_line_oracle>)
-  set(wine_tests wine_command_lines wine_command_line_oracle unit)
+  add_test(NAME doc_rules COMMAND ${doc_rules} ${command_lines_test} documented ${DELAY_RUNNER}
+                                  $<TARGET_FILE:delay_launcher> $<TARGET_FILE:delay>)
+  set(wine_tests wine_command_lines wine_command_line_oracle doc_rules unit)
 
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup ${wine_tests} PROPERTIES
                        ENVIRONMENT "${wine_environment}")
@@ -59,10 +63,12 @@ else()
 the unit tests, the Sleep calls and the archive run need it")
 endif()
 
-find_program(DELAY_OBJDUMP ${DELAY_MINGW_PREFIX}-objdump REQUIRED)
-add_test(NAME pe_headers
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.sh ${DELAY_OBJDUMP} $<TARGET_FILE:delay>
-                 ${pe_magic})
+# Read from the image's own format, and its code disassembled: no tool's printed layout.
+add_test(NAME pe_headers COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.py
+                                 $<TARGET_FILE:delay> ${pe_magic})
+add_test(NAME instruction_set
+         COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/instruction_set_test.py
+                 $<TARGET_FILE:delay> ${instruction_floor})
 
 find_program(DELAY_EXIFTOOL exiftool REQUIRED)
 find_program(DELAY_WRESTOOL wrestool REQUIRED)

@@ -1,0 +1,144 @@
+"""The rules that the README's argument table and the man page's table state, as cases for the
+built program: each row's arguments, read from the row, and the wait it says they give.
+
+  doc_rules.py README MAN_PAGE -- COMMAND...
+
+Writes every case to a file, one a line (NAME, the wait in milliseconds or "none" for no Sleep
+call at all, then each argument in hex; tab-separated), and runs COMMAND with DELAY_DOC_CASES
+naming it: the process tests' trace of the Sleep count, natively, under qemu-user or under Wine.
+A row that cannot be read fails, naming it, so that no row goes unchecked. The README's rows
+that give a rule in words are checked from the words' own examples.
+"""
+import os
+import re
+import shlex
+import subprocess
+import sys
+import tempfile
+
+WRAP = 1 << 32
+# The white space the README's words name, by the names they give it.
+WHITE_SPACE = {"tab": "\t", "LF": "\n", "VT": "\v", "FF": "\f", "CR": "\r", "space": " "}
+
+
+class Unreadable(Exception):
+    pass
+
+
+def wait_in_milliseconds(text):
+    """The README's Wait cell: "none" (no call), "N s" or "N ms"."""
+    if text.startswith("none"):
+        return None
+    found = re.match(r"(\d+) (s|ms)\b", text)
+    if not found:
+        raise Unreadable("no wait in %r" % text)
+    number = int(found.group(1))
+    return number * 1000 % WRAP if found.group(2) == "s" else number
+
+
+def readme_arguments(cell):
+    """Each argument vector that the README's first cell names: backticked text as a shell reads
+    it, "none" (no argument), "empty", "byte 0xNN then `TEXT`"."""
+    vectors = []
+    # Items are separated by commas outside backticks.
+    items, quoted, current = [], False, ""
+    for character in cell:
+        if character == "`":
+            quoted = not quoted
+        if character == "," and not quoted:
+            items.append(current)
+            current = ""
+        else:
+            current += character
+    for item in items + [current]:
+        item = item.strip()
+        byte = re.fullmatch(r"byte 0x([0-9A-Fa-f]{2}) then `([^`]*)`", item)
+        code = re.fullmatch(r"`([^`]*)`", item)
+        if item == "none":
+            vectors.append([])
+        elif item == "empty":
+            vectors.append([""])
+        elif byte:
+            vectors.append([chr(int(byte.group(1), 16)) + byte.group(2)])
+        elif code:
+            vectors.append(shlex.split(code.group(1)))
+        else:
+            raise Unreadable("no argument in %r" % item)
+    return vectors
+
+
+def readme_words(words, vectors):
+    """The words' own examples: "leading X, Y and Z are skipped" puts each before the row's first
+    argument."""
+    skipped = re.search(r"leading ((?:\w+, )*\w+ and \w+) are skipped", words)
+    if not skipped:
+        return []
+    names = re.split(r", | and ", skipped.group(1))
+    unknown = [name for name in names if name not in WHITE_SPACE]
+    if unknown or not vectors or not vectors[0]:
+        raise Unreadable("white space %r" % unknown)
+    return [[WHITE_SPACE[name] + vectors[0][0].lstrip()] for name in names]
+
+
+def readme_cases(text):
+    table = re.search(r"^\| Argument 1 \| Wait \|\n\|---\|---\|\n((?:\|.*\n)+)", text, re.M)
+    if not table:
+        raise Unreadable("README: no table headed | Argument 1 | Wait |")
+    for number, row in enumerate(table.group(1).splitlines(), 1):
+        cells = [cell.strip() for cell in row.strip("|").split(" | ")]
+        if len(cells) != 2:
+            raise Unreadable("README row %d: %r" % (number, row))
+        wait, _, words = cells[1].partition(": ")
+        vectors = readme_arguments(cells[0])
+        for vector in vectors + readme_words(words, vectors):
+            yield "readme_%d" % number, wait_in_milliseconds(cells[1]), vector
+
+
+def man_text(cell):
+    return cell.replace("\\-", "-").replace("\\e", "\\")
+
+
+def man_cases(text):
+    table = re.search(r"^\.TS\n[^\n]*\.\n([^\n]*)\n(.*?)^\.TE$", text, re.M | re.S)
+    if not table or table.group(1).split("\t")[0] != "Argument":
+        raise Unreadable("man page: no table headed Argument")
+    for number, row in enumerate(table.group(2).splitlines(), 1):
+        cells = row.split("\t")
+        if len(cells) != 3 or not re.fullmatch(r"-?\d+", man_text(cells[1])):
+            raise Unreadable("man page row %d: %r" % (number, row))
+        found = re.match(r"\d+", cells[2])
+        if not found:
+            raise Unreadable("man page row %d: no wait in %r" % (number, cells[2]))
+        milliseconds = int(found.group(0))
+        # The row's own arithmetic: the wait is its seconds times 1000, modulo 2^32.
+        if int(man_text(cells[1])) * 1000 % WRAP != milliseconds:
+            raise Unreadable("man page row %d: %s s is not %d ms" % (number, cells[1], milliseconds))
+        yield "man_%d" % number, milliseconds, [man_text(cells[0])]
+
+
+def main():
+    readme, man_page, separator, *command = sys.argv[1:]
+    assert separator == "--" and command, __doc__
+    cases = []
+    try:
+        for source, reader in ((readme, readme_cases), (man_page, man_cases)):
+            with open(source, encoding="utf-8") as file:
+                cases += list(reader(file.read()))
+    except Unreadable as fault:
+        sys.exit("doc_rules: %s" % fault)
+    lines = []
+    for index, (row, milliseconds, vector) in enumerate(cases):
+        fields = ["%s_%d" % (row, index), "none" if milliseconds is None else str(milliseconds)]
+        fields += [argument.encode("latin-1").hex() for argument in vector]
+        lines.append("\t".join(fields))
+    with tempfile.NamedTemporaryFile("w", suffix=".cases", delete=False) as file:
+        file.write("\n".join(lines) + "\n")
+    try:
+        print("doc_rules: %d cases from %d rows" % (len(cases), len({c[0] for c in cases})),
+              flush=True)
+        return subprocess.call(command, env=dict(os.environ, DELAY_DOC_CASES=file.name))
+    finally:
+        os.unlink(file.name)
+
+
+sys.exit(main())

@@ -1,0 +1,101 @@
+"""Every instruction in a Windows image's code runs on the oldest processor its systems ran on.
+
+  instruction_set_test.py DELAY_EXE 386|x86-64
+
+386: the 32-bit image runs on Windows 95, whose floor is the 386 with a 387: only the 386's
+integer instructions and the 387's, no register of MMX or SSE. A long NOP or a CMOV, which
+Debian's compiler emits by default, stops a 386, 486 or Pentium on the first run.
+x86-64: the 64-bit image keeps to the x86-64 baseline: SSE2 at most.
+
+The code is read from the image's executable sections (pefile) and disassembled (capstone).
+Prints one line per check; exits 1 on any failure.
+"""
+import sys
+
+import capstone
+import capstone.x86 as x86
+import pefile
+
+path, floor = sys.argv[1:3]
+
+# The 386's integer instructions, as capstone names them in Intel syntax.
+I386 = set("""
+aaa aad aam aas adc add and arpl bound bsf bsr bt btc btr bts call cbw cdq clc cld cli clts cmc
+cmp cmpsb cmpsd cmpsw cwd cwde daa das dec div enter hlt idiv imul in inc insb insd insw int int3
+into iret iretd ja jae jb jbe jcxz je jecxz jg jge jl jle jmp jne jno jnp jns jo jp js lahf lar lds
+lea leave les lfs lgdt lgs lidt lldt lmsw lodsb lodsd lodsw loop loope loopne lsl lss ltr mov movsb
+movsd movsw movsx movzx mul neg nop not or out outsb outsd outsw pop popal popaw popfd popfw push
+pushal pushaw pushfd pushfw rcl rcr ret retf rol ror sahf sal sar sbb scasb scasd scasw seta setae
+setb setbe sete setg setge setl setle setne setno setnp setns seto setp sets sgdt shl shld shr
+shrd sidt sldt smsw stc std sti stosb stosd stosw str sub test verr verw wait xchg xlatb xor
+""".split())
+# The 387's instructions that the Pentium Pro or later added.
+NEWER_X87 = {"fcmovb", "fcmovbe", "fcmove", "fcmovnb", "fcmovnbe", "fcmovne", "fcmovnu", "fcmovu",
+             "fcomi", "fcomip", "fucomi", "fucomip", "fisttp", "fxsave", "fxrstor", "femms"}
+PREFIXES = {"rep", "repe", "repne", "lock"}
+# Beyond the x86-64 baseline (SSE2): capstone's groups of later extensions, and the instructions
+# it puts in no group.
+NEWER_THAN_X86_64 = {getattr(x86, "X86_GRP_" + name) for name in (
+    "SSE3", "SSSE3", "SSE41", "SSE42", "SSE4A", "AVX", "AVX2", "AVX512", "BWI", "CDI", "DQI", "ERI",
+    "PFI", "VLX", "FMA", "FMA4", "XOP", "BMI", "BMI2", "F16C", "ADX", "SHA", "AES", "PCLMUL", "TBM",
+    "3DNOW", "FSGSBASE", "RTM", "HLE", "SGX") if hasattr(x86, "X86_GRP_" + name)}
+NEWER_THAN_X86_64_MNEMONICS = {"popcnt", "lzcnt", "tzcnt", "cmpxchg16b", "movbe", "crc32", "rdrand",
+                               "rdseed", "lahf", "sahf", "prefetchw"}
+
+
+def newer_than_386(instruction):
+    words = [w for w in instruction.mnemonic.split() if w not in PREFIXES]
+    mnemonic = words[0] if words else instruction.mnemonic
+    if mnemonic.startswith("f"):
+        return mnemonic in NEWER_X87
+    if mnemonic not in I386:
+        return True
+    # The Pentium Pro's long NOP (0F 1F) takes an operand; the 386's is the one byte 90.
+    if mnemonic == "nop" and instruction.op_str:
+        return True
+    # MMX and SSE registers, whatever the instruction.
+    return any(word.startswith(("mm", "xmm", "ymm", "zmm")) for word in
+               instruction.op_str.replace(",", " ").split())
+
+
+def newer_than_x86_64(instruction):
+    return (instruction.mnemonic in NEWER_THAN_X86_64_MNEMONICS
+            or any(group in NEWER_THAN_X86_64 for group in instruction.groups))
+
+
+image = pefile.PE(path, fast_load=True)
+mode = capstone.CS_MODE_32 if floor == "386" else capstone.CS_MODE_64
+disassembler = capstone.Cs(capstone.CS_ARCH_X86, mode)
+disassembler.detail = True
+newer = newer_than_386 if floor == "386" else newer_than_x86_64
+
+found, count, undecoded = [], 0, []
+for section in image.sections:
+    if not section.Characteristics & pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_EXECUTE"]:
+        continue
+    code = section.get_data()[:section.Misc_VirtualSize]
+    address = image.OPTIONAL_HEADER.ImageBase + section.VirtualAddress
+    end = address
+    for instruction in disassembler.disasm(code, address):
+        count += 1
+        end = instruction.address + instruction.size
+        if newer(instruction):
+            found.append("0x%x %s %s" % (instruction.address, instruction.mnemonic,
+                                         instruction.op_str))
+    # After the code, the linker puts its empty lists of constructors and destructors: words of
+    # all ones (the start) and of zeros (the end), never an instruction.
+    rest = code[end - address:]
+    word = 8 if floor == "x86-64" else 4
+    if len(rest) % word or any(rest[i:i + word] not in (b"\0" * word, b"\xff" * word)
+                               for i in range(0, len(rest), word)):
+        undecoded.append("%s at 0x%x: %s" % (section.Name.rstrip(b"\0").decode(), end,
+                                             rest[:16].hex()))
+
+failures = 0
+for ok, name, detail in [
+        (count > 0, "the image has code", "no executable section"),
+        (not undecoded, "every byte of code decodes", "; ".join(undecoded)),
+        (not found, "no instruction newer than the " + floor, "; ".join(found[:20]))]:
+    failures += not ok
+    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": " + detail))
+sys.exit(1 if failures else 0)

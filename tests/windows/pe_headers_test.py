@@ -1,0 +1,84 @@
+"""The Windows executable's headers, read from the file's own format (pefile).
+
+  pe_headers_test.py DELAY_EXE PE32|PE32+
+  pe_headers_test.py --imports DELAY_EXE     prints DLL!NAME for every import, sorted
+
+PE32 for 32-bit Windows, console subsystem and OS version 4.0 (Windows 95 and NT 4.0); PE32+ for
+64-bit Windows with 5.2, the lowest its loader takes, and the unwind data that its ABI asks of
+every function that calls (a non-empty exception directory). No link time; imports of exactly
+the three KERNEL32 functions that every Win32 KERNEL32 has; nothing an old loader lacks (no TLS,
+load configuration, bound or delay-load imports); the classic alignments; relocations with
+the ASLR and NX bits, which old loaders ignore; and the systems the version resource names. Prints one line per check; exits 1 on a failure.
+"""
+import sys
+
+import pefile
+
+DIRECTORY = pefile.DIRECTORY_ENTRY
+
+
+def imports(image):
+    image.parse_data_directories(directories=[DIRECTORY["IMAGE_DIRECTORY_ENTRY_IMPORT"]])
+    return sorted("%s!%s" % (library.dll.decode(), function.name.decode())
+                  for library in getattr(image, "DIRECTORY_ENTRY_IMPORT", [])
+                  for function in library.imports)
+
+
+def directory_size(image, name):
+    return image.OPTIONAL_HEADER.DATA_DIRECTORY[DIRECTORY["IMAGE_DIRECTORY_ENTRY_" + name]].Size
+
+
+def main():
+    if sys.argv[1] == "--imports":
+        print("\n".join(imports(pefile.PE(sys.argv[2], fast_load=True))))
+        return 0
+    path, kind = sys.argv[1:3]
+    image = pefile.PE(path, fast_load=True)
+    header = image.OPTIONAL_HEADER
+    wide = kind == "PE32+"
+    major, minor = (5, 2) if wide else (4, 0)
+    magic = pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS if wide else pefile.OPTIONAL_HEADER_MAGIC_PE
+    machine = pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64" if wide else "IMAGE_FILE_MACHINE_I386"]
+    flags = pefile.DLL_CHARACTERISTICS
+    checks = [
+        ("magic " + kind, header.Magic == magic, hex(header.Magic)),
+        ("machine", image.FILE_HEADER.Machine == machine, hex(image.FILE_HEADER.Machine)),
+        ("console subsystem", header.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"],
+         header.Subsystem),
+        ("subsystem version %d.%d" % (major, minor),
+         (header.MajorSubsystemVersion, header.MinorSubsystemVersion) == (major, minor),
+         (header.MajorSubsystemVersion, header.MinorSubsystemVersion)),
+        ("OS version %d.%d" % (major, minor),
+         (header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion) == (major, minor),
+         (header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion)),
+        # A number, not a date: the same in every time zone.
+        ("no link time", image.FILE_HEADER.TimeDateStamp == 0, image.FILE_HEADER.TimeDateStamp),
+        ("section alignment 4096", header.SectionAlignment == 4096, header.SectionAlignment),
+        ("file alignment 512", header.FileAlignment == 512, header.FileAlignment),
+        ("relocations", directory_size(image, "BASERELOC") > 0, "the image could not move"),
+        ("ASLR and NX", header.DllCharacteristics & flags["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"]
+         and header.DllCharacteristics & flags["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"],
+         hex(header.DllCharacteristics)),
+        ("imports", imports(image) == ["KERNEL32.dll!ExitProcess", "KERNEL32.dll!GetCommandLineA",
+                                       "KERNEL32.dll!Sleep"], imports(image)),
+    ]
+    for name in ("TLS", "LOAD_CONFIG", "BOUND_IMPORT", "DELAY_IMPORT"):
+        checks.append(("no %s directory" % name, directory_size(image, name) == 0,
+                       directory_size(image, name)))
+    # The version resource's FILEOS: VOS__WINDOWS32 is every 32-bit Windows, VOS_NT_WINDOWS32 NT only.
+    image.parse_data_directories(directories=[DIRECTORY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+    file_os = [info.FileOS for info in getattr(image, "VS_FIXEDFILEINFO", [])]
+    want_os = 0x40004 if wide else 0x4
+    checks.append(("version resource's FILEOS 0x%x" % want_os, file_os == [want_os],
+                   [hex(value) for value in file_os]))
+    if wide:
+        checks.append(("unwind data (exception directory)", directory_size(image, "EXCEPTION") > 0,
+                       "empty: no stack walk through the program"))
+    failures = 0
+    for name, ok, detail in checks:
+        failures += not ok
+        print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": %s" % (detail,)))
+    return 1 if failures else 0
+
+
+sys.exit(main())
