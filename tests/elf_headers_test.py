@@ -1,0 +1,91 @@
+"""The Linux executable's headers, read from the file's own format (pyelftools).
+
+  elf_headers_test.py DELAY [--freestanding] [--arm-baseline "CPU [FP]"]
+
+It needs no shared library at all (no interpreter, nothing needed), it is position independent
+with a stack that is not executable, and without a C library (--freestanding) there is no
+relocation left to apply at start. On ARM its build attributes stay within the Debian
+architecture's baseline (targets.tsv's arm_baseline): the processor architecture at most CPU
+(v5TE, v7-A), floating point at most FP (none without one, VFPv3-D16), and never NEON, which
+that baseline lacks. The attributes are what a kernel that runs the program natively (armel and
+armhf on arm64) never checks. Prints one line per check; exits 1 on any failure.
+"""
+import sys
+
+from elftools.common.exceptions import ELFError
+from elftools.elf.elffile import ELFFile
+
+# Tag_CPU_arch and Tag_FP_arch, as the ARM ABI's build attributes number them.
+CPU_ARCH = {"v4": 1, "v4T": 2, "v5T": 3, "v5TE": 4, "v5TEJ": 5, "v6": 6, "v6KZ": 7, "v6T2": 8,
+            "v6K": 9, "v7": 10}
+# Each floating-point architecture, and what it holds: a binary may ask for any of them.
+FP_ARCH = {"VFPv2": {1, 2}, "VFPv3-D16": {1, 2, 4}, "VFPv3": {1, 2, 3, 4}}
+
+failures = 0
+
+
+def check(ok, name, detail=""):
+    global failures
+    failures += not ok
+    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": %s" % (detail,)))
+
+
+def arm_attributes(elf):
+    section = elf.get_section_by_name(".ARM.attributes")
+    if section is None:
+        return {}
+    return {attribute.tag: attribute.value for subsection in section.iter_subsections()
+            for subsubsection in subsection.iter_subsubsections()
+            for attribute in subsubsection.iter_attributes()}
+
+
+def check_arm_baseline(elf, baseline):
+    cpu, _, fp = baseline.partition(" ")
+    arch, _, profile = cpu.partition("-")
+    attributes = arm_attributes(elf)
+    check(bool(attributes), "ARM build attributes", "no .ARM.attributes section")
+    got = attributes.get("TAG_CPU_ARCH")
+    check(got is not None and got <= CPU_ARCH[arch], "processor architecture at most " + cpu,
+          "Tag_CPU_arch %s, %s is %d" % (got, arch, CPU_ARCH[arch]))
+    if profile:
+        got_profile = attributes.get("TAG_CPU_ARCH_PROFILE")
+        check(got_profile in (None, 0, ord(profile)), "profile " + profile,
+              "Tag_CPU_arch_profile %r" % got_profile)
+    allowed = FP_ARCH[fp] if fp else set()
+    got_fp = attributes.get("TAG_FP_ARCH", 0)
+    check(got_fp == 0 or got_fp in allowed, "floating point at most " + (fp or "none"),
+          "Tag_FP_arch %d" % got_fp)
+    check(attributes.get("TAG_ADVANCED_SIMD_ARCH", 0) == 0, "no NEON",
+          "Tag_Advanced_SIMD_arch %s" % attributes.get("TAG_ADVANCED_SIMD_ARCH"))
+
+
+def main():
+    path, options = sys.argv[1], sys.argv[2:]
+    try:
+        elf = ELFFile(open(path, "rb"))
+    except ELFError as error:
+        # Each check for something absent would pass for a file that is not ELF.
+        check(False, "is ELF", error)
+        return 1
+    segments = list(elf.iter_segments())
+    stack = [s for s in segments if s["p_type"] == "PT_GNU_STACK"]
+    check(elf["e_type"] == "ET_DYN", "position independent", elf["e_type"])
+    check(not any(s["p_type"] == "PT_INTERP" for s in segments), "no interpreter")
+    dynamic = elf.get_section_by_name(".dynamic")
+    tags = [tag.entry.d_tag for tag in dynamic.iter_tags()] if dynamic else []
+    check("DT_NEEDED" not in tags, "no shared library", tags)
+    # PF_X is 1, PF_W 2, PF_R 4.
+    check(len(stack) == 1 and stack[0]["p_flags"] & 7 == 6, "stack not executable",
+          [s["p_flags"] for s in stack])
+    if "--freestanding" in options:
+        relocations = [(section.name, section.num_relocations()) for section in elf.iter_sections()
+                       if section["sh_type"] in ("SHT_REL", "SHT_RELA", "SHT_RELR")
+                       and section.num_relocations()]
+        check(not relocations and not {"DT_REL", "DT_RELA", "DT_RELR"} & set(tags),
+              "no relocations", relocations)
+    if "--arm-baseline" in options:
+        check_arm_baseline(elf, options[options.index("--arm-baseline") + 1])
+    return 1 if failures else 0
+
+
+sys.exit(main())
