@@ -216,7 +216,13 @@ std::vector<TraceCase> documented_cases() {
   for (std::string line; std::getline(file, line);) {
     // Every field, an empty last one too (an empty argument).
     std::vector<std::string> fields{""};
-    for (const char byte : line) byte == '\t' ? fields.emplace_back() : fields.back().push_back(byte);
+    for (const char byte : line) {
+      if (byte == '\t') {
+        fields.emplace_back();
+      } else {
+        fields.back().push_back(byte);
+      }
+    }
     if (fields.size() < 2) continue;
     TraceCase c{fields[0], {}, std::nullopt};
     if (fields[1] != "none") c.milliseconds = static_cast<std::uint32_t>(std::stoul(fields[1]));
