@@ -1,12 +1,12 @@
-# What `cmake --install` puts in place, and what CPack makes of it: a .tar.gz for Linux (bin/delay,
-# the man page, README, LICENSE), a .zip for Windows (delay.exe, README.txt, LICENSE, side by side),
-# and a Debian package for each Linux architecture that Debian names (`cpack -G DEB`).
-# The components: `runtime` (the program), `archive` (what the archives add), `debian` (what a
-# Debian package holds instead: the man page gzipped, the copyright file, the changelog and the
-# lintian overrides; not part of a plain install).
+# What `cmake --install` puts in place, and what CPack makes of it: a .tar.gz for Linux (README,
+# LICENSE, bin/delay, the man page), a .zip for Windows (delay.exe, README.txt, LICENSE, side by
+# side), and a Debian package for each Linux architecture that Debian names (`cpack -G DEB`).
+# The components: `runtime` (the program), `archive` (the man page), `readme` (the archives'
+# README and licence, at their top; not part of a plain install), `debian` (what a Debian package
+# holds instead: the man page gzipped, the copyright file, the changelog and the lintian
+# overrides; not part of a plain install either).
 if(WIN32)
   set(bin_dir .)
-  set(doc_dir .)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(package_system windows-x64)
@@ -15,7 +15,6 @@ if(WIN32)
   endif()
 else()
   set(bin_dir ${CMAKE_INSTALL_BINDIR})
-  set(doc_dir ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR TGZ)
   if(DELAY_ROW_archive)
     set(package_system ${DELAY_ROW_archive})
@@ -27,7 +26,9 @@ endif()
 install(TARGETS delay RUNTIME DESTINATION ${bin_dir} COMPONENT runtime)
 # The archives' own README, for whoever unpacks one; the repository's is for a checkout.
 include(cmake/user_readme.cmake)
-install(FILES ${DELAY_USER_README} LICENSE DESTINATION ${doc_dir} COMPONENT archive)
+# At the archive's top, where whoever unpacks one looks first; in no plain install.
+install(FILES ${DELAY_USER_README} ${DELAY_USER_LICENSE} DESTINATION . COMPONENT readme
+        EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME delay)
 set(CPACK_PACKAGE_VENDOR ${DELAY_VENDOR})

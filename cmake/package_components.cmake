@@ -3,7 +3,7 @@
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(components runtime debian)
 else()
-  set(components runtime archive)
+  set(components runtime archive readme)
 endif()
 set(CPACK_INSTALL_CMAKE_PROJECTS "")
 foreach(component IN LISTS components)

@@ -1,70 +1,138 @@
-# The README of the release archives, for whoever unpacked one: what delay is, its synopsis and
-# argument table (the README's "about" part, between its markers, as plain text) and how to
-# install the file; written with LF for Linux and with CRLF as README.txt for Windows, where
-# Notepad shows it. Sets DELAY_USER_README to the file written.
+# The README of the release archives, for whoever unpacked one, as plain text of at most 80
+# columns: what delay is, its synopsis and argument table (the README's "about" part, between its
+# markers), its exit status and signals on this platform, and how to install the file; written
+# with LF for Linux and with CRLF as README.txt for Windows, where Notepad shows it. Sets
+# DELAY_USER_README to the file written, and DELAY_USER_LICENSE to the licence as packed (CRLF
+# on Windows too).
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../README.md
              ${CMAKE_CURRENT_LIST_DIR}/../packaging/archive/README.in)
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../README.md readme)
-set(inside FALSE)
-set(about "")
-foreach(line IN LISTS readme)
-  if(line MATCHES "^<!-- about:")
-    set(inside TRUE)
-  elseif(line STREQUAL "<!-- end of about -->")
-    set(inside FALSE)
-  elseif(inside)
-    # Markdown to plain text: no backticks, headings underlined, a table as two columns.
+set(readme_width 78)
+
+# delay_wrap(TEXT INDENT WIDTH OUT): TEXT's words in lines of at most WIDTH columns, each after
+# INDENT spaces but the first (which the caller has already placed).
+function(delay_wrap text indent width out)
+  # A ';' would split CMake's list of words: one character in its place, so lengths hold.
+  string(ASCII 1 semicolon)
+  string(REPLACE ";" "${semicolon}" text "${text}")
+  string(REGEX MATCHALL "[^ ]+" words "${text}")
+  string(REPEAT " " ${indent} padding)
+  set(result "")
+  set(line "")
+  foreach(word IN LISTS words)
+    string(LENGTH "${line} ${word}" length)
+    if(line STREQUAL "")
+      set(line "${word}")
+    elseif(length GREATER width)
+      string(APPEND result "${line}\n${padding}")
+      set(line "${word}")
+    else()
+      string(APPEND line " ${word}")
+    endif()
+  endforeach()
+  string(APPEND result "${line}")
+  string(REPLACE "${semicolon}" ";" result "${result}")
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# delay_plain_text(MARKDOWN_LINES OUT): Markdown to plain text: no backticks or bold, headings
+# underlined, paragraphs wrapped, indented lines as they stand, a table as two columns.
+function(delay_plain_text lines out)
+  set(text "")
+  set(paragraph "")
+  list(APPEND lines "")  # ends the last paragraph
+  foreach(line IN LISTS lines)
     string(REPLACE "`" "" line "${line}")
+    string(REPLACE "**" "" line "${line}")
+    if(NOT paragraph STREQUAL "" AND (line STREQUAL "" OR line MATCHES "^(    |\\||## )"))
+      delay_wrap("${paragraph}" 0 ${readme_width} wrapped)
+      string(APPEND text "${wrapped}\n")
+      set(paragraph "")
+    endif()
     if(line MATCHES "^## (.*)")
       string(LENGTH "${CMAKE_MATCH_1}" length)
       string(REPEAT "-" ${length} rule)
-      string(APPEND about "${CMAKE_MATCH_1}\n${rule}\n")
-    elseif(line MATCHES "^\\|---")
+      string(APPEND text "${CMAKE_MATCH_1}\n${rule}\n")
+    elseif(line MATCHES "^\\|---" OR line MATCHES "^<!--")
     elseif(line MATCHES "^\\| (.*) \\| (.*) \\|$")
       set(left "${CMAKE_MATCH_1}")
-      set(right "${CMAKE_MATCH_2}")
+      delay_wrap("${CMAKE_MATCH_2}" 30 48 right)
       string(LENGTH "${left}" length)
       if(length LESS 28)
         math(EXPR pad "28 - ${length}")
         string(REPEAT " " ${pad} padding)
-        string(APPEND about "  ${left}${padding}${right}\n")
+        string(APPEND text "  ${left}${padding}${right}\n")
       else()
         string(REPEAT " " 28 padding)
-        string(APPEND about "  ${left}\n  ${padding}${right}\n")
+        string(APPEND text "  ${left}\n  ${padding}${right}\n")
       endif()
+    elseif(line MATCHES "^    " OR line STREQUAL "")
+      string(APPEND text "${line}\n")
+    elseif(paragraph STREQUAL "")
+      set(paragraph "${line}")
     else()
-      string(APPEND about "${line}\n")
+      string(APPEND paragraph " ${line}")
     endif()
-  endif()
-endforeach()
-if(about STREQUAL "")
-  message(FATAL_ERROR "README.md has no part between '<!-- about:' and '<!-- end of about -->'")
-endif()
-string(STRIP "${about}" DELAY_ABOUT)
+  endforeach()
+  string(STRIP "${text}" text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
+# The README's lines between two markers, for the platform in question.
+function(delay_readme_part begin out)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../README.md readme)
+  set(inside FALSE)
+  set(part "")
+  foreach(line IN LISTS readme)
+    if(line MATCHES "^<!-- ${begin}")
+      set(inside TRUE)
+    elseif(line MATCHES "^<!-- end of ")
+      set(inside FALSE)
+    elseif(inside)
+      # Kept as list items, semicolons and all.
+      string(REPLACE ";" "\\;" line "${line}")
+      list(APPEND part "${line}")
+    endif()
+  endforeach()
+  if(part STREQUAL "")
+    message(FATAL_ERROR "README.md has no part between '<!-- ${begin}' and '<!-- end of ...'")
+  endif()
+  delay_plain_text("${part}" text)
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+delay_readme_part("about:" DELAY_ABOUT)
 string(LENGTH "delay ${PROJECT_VERSION}" length)
 string(REPEAT "=" ${length} DELAY_TITLE_RULE)
 if(WIN32)
-  set(DELAY_INSTALL "Put delay.exe in a folder on PATH. It runs on every Windows from Windows 95 and
-NT 4.0 on: it imports three functions that every 32-bit Windows has (KERNEL32's
-GetCommandLineA, Sleep and ExitProcess) and needs no other DLL. Its command line is split
-by the C runtime's rules (\"30\" is 30) and read in the system's ANSI code page.")
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    delay_readme_part("windows x64:" DELAY_INSTALL)
+  else()
+    delay_readme_part("windows x86:" DELAY_INSTALL)
+  endif()
+  delay_readme_part("windows:" windows)
+  string(APPEND DELAY_INSTALL "\n\n${windows}")
+  delay_readme_part("status windows:" DELAY_STATUS)
   set(DELAY_USER_README ${CMAKE_BINARY_DIR}/README.txt)
   set(newlines CRLF)
 else()
-  set(DELAY_INSTALL "The program is static and needs no library. Copy it, and its manual page, into
-place:
+  set(DELAY_INSTALL "The program is static and needs no library. Copy it, and its manual page,
+into place:
 
     sudo install -m 755 bin/delay /usr/local/bin/delay
-    sudo install -m 644 -D share/man/man1/delay.1 /usr/local/share/man/man1/delay.1
+    sudo install -Dm644 share/man/man1/delay.1 /usr/local/share/man/man1/delay.1
 
 Then \"man delay\" has every rule.")
+  delay_readme_part("status linux:" DELAY_STATUS)
   set(DELAY_USER_README ${CMAKE_BINARY_DIR}/README)
   set(newlines UNIX)
 endif()
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../packaging/archive/README.in template)
 string(CONFIGURE "${template}" text @ONLY)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../LICENSE licence)
+set(DELAY_USER_LICENSE ${CMAKE_BINARY_DIR}/user/LICENSE)
 if(newlines STREQUAL CRLF)
   string(REPLACE "\n" "\r\n" text "${text}")
+  string(REPLACE "\n" "\r\n" licence "${licence}")
 endif()
 file(WRITE ${DELAY_USER_README} "${text}")
+file(WRITE ${DELAY_USER_LICENSE} "${licence}")

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds the release archive with CPack, unpacks it, checks what it holds (its README written for
-# the user, with CRLF on Windows), and runs the binary
-# inside it (through RUNNER, such as wine, when one is given; not at all with --no-run, for a
-# Windows archive on a host that no Wine runs on).
-# Usage: package_test.sh BUILD_DIR BINARY_IN_ARCHIVE FILE_IN_ARCHIVE... [-- RUNNER...|--no-run]
+# Builds the release archive with CPack, unpacks it, checks what it holds, its README and LICENSE
+# at its top as a user reads them (user_readme_check.py: plain text of 80 columns, the README's
+# PARTS, CRLF on Windows), and runs the binary inside it (through RUNNER, such as wine, when one
+# is given; not at all with --no-run, for a Windows archive on a host that no Wine runs on).
+# Usage: package_test.sh BUILD_DIR PYTHON README_MD PARTS BINARY_IN_ARCHIVE FILE_IN_ARCHIVE...
+#          [-- RUNNER...|--no-run]
 set -u
 build=$1
-binary=$2
-shift 2
+python=$2
+readme_md=$3
+parts=$4
+binary=$5
+shift 5
 files=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do files+=("$1"); shift; done
 [ $# -gt 0 ] && shift
@@ -31,15 +35,20 @@ for file in "$binary" "${files[@]}"; do
   if [ -f "$top/$file" ]; then pass "holds $file"; else fail "holds $file"; fi
 done
 
-# The README is the user's: nothing of a checkout's (tools/, doc/), and CRLF for Notepad on Windows.
-readme=$(find "$top" -maxdepth 4 -name 'README*' -type f | head -n 1)
-if [ -n "$readme" ] && ! grep -qE 'tools/|doc/|\.md\b' "$readme"; then
+# The README is the user's: nothing of a checkout's (tools/, doc/).
+readme=$top/README
+newlines=LF
+if [ -f "$top/README.txt" ]; then readme=$top/README.txt newlines=CRLF; fi
+if ! grep -qE 'tools/|doc/|\.md\b' "$readme"; then
   pass "README names nothing of a checkout"
 else
   fail "README names nothing of a checkout" "$(grep -nE 'tools/|doc/|\.md\b' "$readme" | head -3)"
 fi
-if [[ $readme == *.txt ]]; then
-  if ! grep -qv $'\r$' "$readme"; then pass "README.txt has CRLF line ends"; else fail "README.txt has CRLF line ends"; fi
+if report=$("$python" "$(dirname "$0")/user_readme_check.py" "$readme_md" "$parts" "$newlines" \
+  "$readme" "$top/LICENSE"); then
+  pass "README and LICENSE as a user reads them"
+else
+  fail "README and LICENSE as a user reads them" "$(grep -v '^ok' <<<"$report")"
 fi
 
 if [ "${runner[*]}" = --no-run ]; then

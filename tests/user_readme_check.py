@@ -1,0 +1,78 @@
+"""A release archive's README and LICENSE as packed, read as plain text.
+
+  user_readme_check.py README_MD PARTS CRLF|LF PACKED_README PACKED_LICENSE
+
+PARTS names, comma-separated, the README.md parts (by their markers, "about:", "status linux:"
+...) that this archive's README must hold, and with a leading '!' those it must not (the other
+Windows width's floor). Every line is at most 80 columns and both files end their lines with
+CRLF (Windows, for Notepad) or LF; no Markdown is left; the synopsis and every row of the
+argument table are there; each part's text is there, word for word. Prints one line per check;
+exits 1 on any failure.
+"""
+import os
+import re
+import sys
+
+readme_md, parts, newline, packed_readme, packed_licence = sys.argv[1:6]
+failures = 0
+
+
+def check(ok, name, detail=""):
+    global failures
+    failures += not ok
+    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": %s" % (detail,)))
+
+
+def words(text):
+    """Text as a reader sees it: no backticks or bold, white space as one space."""
+    return " ".join(text.replace("`", "").replace("**", "").split())
+
+
+def part(source, marker):
+    found = re.search(r"^<!-- %s.*?-->\n(.*?)^<!-- end of " % re.escape(marker), source, re.M | re.S)
+    if not found:
+        sys.exit("user_readme_check: README.md has no part '%s'" % marker)
+    return found.group(1)
+
+
+source = open(readme_md, encoding="utf-8").read()
+text = {}
+for name, path in (("README", packed_readme), ("LICENSE", packed_licence)):
+    data = open(path, "rb").read()
+    text[name] = data.decode("utf-8")
+    lines = data.split(b"\n")[:-1] if data.endswith(b"\n") else data.split(b"\n")
+    bad_ends = [n for n, line in enumerate(lines, 1) if line.endswith(b"\r") != (newline == "CRLF")]
+    check(bool(lines) and not bad_ends, "%s ends every line with %s" % (name, newline),
+          "lines %s" % bad_ends[:5])
+    long_lines = [(n, len(line.rstrip(b"\r").decode())) for n, line in enumerate(lines, 1)
+                  if len(line.rstrip(b"\r").decode()) > 80]
+    check(not long_lines, "%s: 80 columns at most" % name, long_lines[:5])
+
+plain = text["README"].replace("\r\n", "\n")
+markdown = [line for line in plain.splitlines()
+            if re.search(r"`|\*\*|<!--|^\||^#|^```|\]\(", line)]
+check(not markdown, "no Markdown left", markdown[:3])
+check("\n    delay [SECONDS] [IGNORED...]\n" in plain, "the synopsis")
+flat = words(plain)
+about = part(source, "about:")
+table = [line for line in about.splitlines() if line.startswith("| ") and "---" not in line]
+check(len(table) > 2, "README.md's argument table has rows", table)
+for row in table:
+    cells = [cell.strip() for cell in row.strip("|").split(" | ")]
+    check(all(words(cell) in flat for cell in cells), "table row: " + words(cells[0]),
+          "not in the packed README")
+for marker in parts.split(","):
+    wanted = not marker.startswith("!")
+    body = part(source, marker.lstrip("!"))
+    # Its paragraphs of prose: headings, the synopsis and the table are checked above.
+    prose = "\n".join(line for line in body.splitlines() if not line.startswith(("#", "    ", "|")))
+    paragraphs = [words(p) for p in re.split(r"\n\s*\n", prose) if p.strip()]
+    present = [p in flat for p in paragraphs]
+    if wanted:
+        check(all(present), "holds the part '%s'" % marker,
+              [p[:60] for p, ok in zip(paragraphs, present) if not ok])
+    else:
+        check(not any(present), "holds nothing of the part '%s'" % marker[1:])
+licence = open(os.path.join(os.path.dirname(readme_md), "LICENSE"), encoding="utf-8").read()
+check(text["LICENSE"].replace("\r\n", "\n") == licence, "LICENSE is the licence, line ends apart")
+sys.exit(1 if failures else 0)
