@@ -1,6 +1,15 @@
 # The Debian package: /usr/bin/delay, its man page gzipped, a machine-readable copyright file, the
 # changelog gzipped, and lintian's overrides for what a deliberately static program is; no
 # dependency, since the binary needs no shared library.
+# The package's name is the changelog's (its top line): not `delay`, which Debian's archive already
+# gives another program that installs /usr/bin/delay too. The command keeps its name, so the two
+# packages conflict, and apt removes the other only as its own, printed decision.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/debian/changelog top LIMIT_COUNT 1)
+if(NOT top MATCHES "^([a-z0-9][a-z0-9.+-]+) \\(")
+  message(FATAL_ERROR "packaging/debian/changelog: no package name in its top line: ${top}")
+endif()
+set(DELAY_DEBIAN_PACKAGE ${CMAKE_MATCH_1})
+set(debian_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${DELAY_DEBIAN_PACKAGE})
 set(debian_dir ${CMAKE_BINARY_DIR}/debian)
 add_custom_command(
   OUTPUT ${debian_dir}/delay.1.gz ${debian_dir}/changelog.gz
@@ -15,11 +24,14 @@ add_custom_target(delay_debian_files ALL DEPENDS ${debian_dir}/delay.1.gz ${debi
 
 install(FILES ${debian_dir}/delay.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT debian
         EXCLUDE_FROM_ALL)
-install(FILES packaging/debian/copyright ${debian_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
+install(FILES packaging/debian/copyright ${debian_dir}/changelog.gz DESTINATION ${debian_doc_dir}
         COMPONENT debian EXCLUDE_FROM_ALL)
-install(FILES packaging/debian/lintian-overrides DESTINATION share/lintian/overrides RENAME delay
+install(FILES packaging/debian/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME ${DELAY_DEBIAN_PACKAGE}
         COMPONENT debian EXCLUDE_FROM_ALL)
 
+set(CPACK_DEBIAN_PACKAGE_NAME ${DELAY_DEBIAN_PACKAGE})
+set(CPACK_DEBIAN_PACKAGE_CONFLICTS delay)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${DELAY_DEBIAN_ARCH})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -1,16 +1,17 @@
 """The Debian package's metadata read back as Debian's own tools read it: the copyright file as a
 machine-readable copyright file (it must parse, and name the project, its authors and the Expat
 licence with the LICENSE file's text), and the changelog's top entry (its version must be the
-package's, its distribution a real one). Prints one line per check; exits 1 on any failure.
+package's, and its name the package's, never Debian's own `delay`, its distribution a real one).
+Prints one line per check; exits 1 on any failure.
 
-Usage: deb_metadata.py COPYRIGHT CHANGELOG PACKAGE_VERSION LICENSE_FILE
+Usage: deb_metadata.py COPYRIGHT CHANGELOG PACKAGE_VERSION LICENSE_FILE PACKAGE_NAME
 """
 import sys
 
 from debian.changelog import Changelog
 from debian.copyright import Copyright, NotMachineReadableError
 
-copyright_path, changelog_path, package_version, license_path = sys.argv[1:5]
+copyright_path, changelog_path, package_version, license_path, package_name = sys.argv[1:6]
 failed = False
 
 
@@ -53,7 +54,7 @@ except ValueError as error:
 with open(changelog_path, encoding="utf-8") as file:
     changelog = Changelog(file, strict=True)
 top = changelog[0] if len(changelog) else None
-check(top is not None and top.package == "delay", "changelog names the package",
+check(top is not None and top.package == package_name != "delay", "changelog names the package",
       repr(top and top.package))
 check(top is not None and str(top.version) == package_version, "changelog version is the package's",
       f"{top and top.version} against {package_version}")

@@ -6,7 +6,9 @@
 # The Architecture field is ARCH, the target's row of targets.tsv, and the binary in the package
 # is one that Debian's own description of that architecture (dpkg-architecture) fits: its ELF
 # class, byte order and, on ARM, float ABI (eabihf: Tag_ABI_VFP_args); and its machine the row's.
-# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON READELF ARCH ELF_MACHINE [-- RUNNER...]
+# The package is PACKAGE, not Debian's own `delay` (another program), and conflicts with it.
+# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON READELF ARCH ELF_MACHINE PACKAGE
+#          [-- RUNNER...]
 set -u
 build=$1
 lintian=$2
@@ -14,7 +16,8 @@ python=$3
 readelf=$4
 arch=$5
 elf_machine=$6
-shift 6
+package=$7
+shift 7
 [ $# -gt 0 ] && shift
 runner=("$@")
 # shellcheck source=tests/checks.sh
@@ -26,7 +29,7 @@ for round in 1 2; do
   cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" \
     -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >"$work.log" 2>&1 || fail "cpack" "$(cat "$work.log")"
 done
-deb=$(find "$work/1" -maxdepth 1 -name "delay_*_$arch.deb")
+deb=$(find "$work/1" -maxdepth 1 -name "${package}_*_$arch.deb")
 if [ -n "$deb" ]; then pass "package $(basename "$deb")"; else fail "no package for $arch"; finish; exit; fi
 if cmp "$deb" "$work/2/$(basename "$deb")"; then pass reproducible; else fail reproducible; fi
 
@@ -43,12 +46,12 @@ expected="./usr/
 ./usr/bin/delay
 ./usr/share/
 ./usr/share/doc/
-./usr/share/doc/delay/
-./usr/share/doc/delay/changelog.gz
-./usr/share/doc/delay/copyright
+./usr/share/doc/$package/
+./usr/share/doc/$package/changelog.gz
+./usr/share/doc/$package/copyright
 ./usr/share/lintian/
 ./usr/share/lintian/overrides/
-./usr/share/lintian/overrides/delay
+./usr/share/lintian/overrides/$package
 ./usr/share/man/
 ./usr/share/man/man1/
 ./usr/share/man/man1/delay.1.gz"
@@ -56,7 +59,8 @@ contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 }' | sort)
 if [ "$contents" = "$expected" ]; then pass contents; else fail contents "$contents"; fi
 
 field() { dpkg-deb --field "$deb" "$1"; }
-for expect in "Package delay" "Architecture $arch" "Section utils" "Depends " "Pre-Depends "; do
+for expect in "Package $package" "Conflicts delay" "Architecture $arch" "Section utils" "Depends " \
+  "Pre-Depends "; do
   name=${expect%% *}
   want=${expect#* }
   got=$(field "$name")
@@ -65,10 +69,10 @@ done
 
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
-docs=$unpacked/usr/share/doc/delay
+docs=$unpacked/usr/share/doc/$package
 gzip -dc "$docs/changelog.gz" >"$work/changelog"
 if report=$("$python" "$(dirname "$0")/deb_metadata.py" "$docs/copyright" "$work/changelog" \
-  "$(field Version)" "$(dirname "$0")/../LICENSE"); then
+  "$(field Version)" "$(dirname "$0")/../LICENSE" "$(field Package)"); then
   pass metadata
 else
   fail metadata "$report"
