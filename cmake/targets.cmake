@@ -3,6 +3,8 @@
 # header's, or a column the table lacks, stops the configure and names the fault.
 #   delay_targets_where(COLUMN VALUE OUT)    OUT: the names of the rows whose COLUMN is VALUE
 #   delay_targets_all(OUT)                   OUT: the names of all rows
+#   delay_processor_spelling(UNAME OUT)      OUT: the processor as uname names it (UNAME), in the
+#                                            table's spelling (its processor column)
 #   delay_target_read(NAME PREFIX COLUMN...) sets PREFIX_<COLUMN> to each named field of NAME's
 #                                            row, '-' read as empty; fails when there is no such
 #                                            row or column
@@ -75,4 +77,14 @@ function(delay_targets_all out)
   delay_targets_rows(rows columns)
   list(TRANSFORM rows REPLACE "\\|.*" "")
   set(${out} ${rows} PARENT_SCOPE)
+endfunction()
+
+function(delay_processor_spelling uname out)
+  string(TOLOWER "${uname}" processor)
+  string(REGEX REPLACE "^amd64$" "x86_64" processor "${processor}")
+  string(REGEX REPLACE "^arm64$" "aarch64" processor "${processor}")
+  string(REGEX REPLACE "^arm.*" "arm" processor "${processor}")
+  string(REGEX REPLACE "^i[3-6]86$" "i686" processor "${processor}")
+  string(REGEX REPLACE "^powerpc64le$" "ppc64le" processor "${processor}")
+  set(${out} ${processor} PARENT_SCOPE)
 endfunction()

@@ -23,6 +23,9 @@ if(DELAY_CODE_CHECKS)
   add_test(NAME user_build COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/user_build_test.sh
                                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/user-build
                                    $<TARGET_FILE:delay>)
+  # Each row's processor is what a native configure on its architecture finds.
+  add_test(NAME native_spelling COMMAND ${CMAKE_COMMAND} -P
+                                        ${PROJECT_SOURCE_DIR}/tests/tools/native_spelling_test.cmake)
   # The guide's Layout names every folder.
   add_test(NAME layout COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/layout_test.sh ${PROJECT_SOURCE_DIR})
   # The presets and tables written from targets.tsv match it.
