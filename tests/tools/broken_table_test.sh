@@ -3,7 +3,7 @@
 # itself (status 2, nothing on stdout, also for a --where of another form), tools/setup,
 # tools/test, bench/run, the writer of the generated files, and CMake's reader in a configure
 # (natively, and for a cross target through its toolchain file). The tables: a column renamed,
-# and a row that has lost a field.
+# a row that has lost a field, and one with a field too many.
 # Usage: broken_table_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -64,6 +64,9 @@ readers "renamed column" "column.*debian"
 # The last row without its last field.
 sed '$ s/\t[^\t]*$//' "$work/targets.tsv" >"$project/targets.tsv"
 readers "short row" "fields, the header"
+# The last row with one field too many, which a reader by column name would not notice.
+sed '$ s/$/\textra/' "$work/targets.tsv" >"$project/targets.tsv"
+readers "long row" "fields, the header"
 
 cp "$work/targets.tsv" "$project/targets.tsv"
 for where in debian "=amd64" "Debian=amd64" "debian!amd64"; do
