@@ -72,7 +72,8 @@ def main():
     check(elf["e_type"] == "ET_DYN", "position independent", elf["e_type"])
     check(not any(s["p_type"] == "PT_INTERP" for s in segments), "no interpreter")
     dynamic = elf.get_section_by_name(".dynamic")
-    tags = [tag.entry.d_tag for tag in dynamic.iter_tags()] if dynamic else []
+    entries = {tag.entry.d_tag: tag.entry.d_val for tag in dynamic.iter_tags()} if dynamic else {}
+    tags = list(entries)
     check("DT_NEEDED" not in tags, "no shared library", tags)
     # PF_X is 1, PF_W 2, PF_R 4.
     check(len(stack) == 1 and stack[0]["p_flags"] & 7 == 6, "stack not executable",
@@ -81,8 +82,10 @@ def main():
         relocations = [(section.name, section.num_relocations()) for section in elf.iter_sections()
                        if section["sh_type"] in ("SHT_REL", "SHT_RELA", "SHT_RELR")
                        and section.num_relocations()]
-        check(not relocations and not {"DT_REL", "DT_RELA", "DT_RELR"} & set(tags),
-              "no relocations", relocations)
+        # A linker may keep the dynamic tags of an empty table: its size is what counts.
+        sizes = {tag: entries[tag] for tag in ("DT_RELSZ", "DT_RELASZ", "DT_RELRSZ")
+                 if entries.get(tag)}
+        check(not relocations and not sizes, "no relocations", (relocations, sizes))
     if "--arm-baseline" in options:
         check_arm_baseline(elf, options[options.index("--arm-baseline") + 1])
     return 1 if failures else 0
