@@ -78,8 +78,8 @@ function(delay_plain_text lines out)
 endfunction()
 
 # The README's lines between two markers, for the platform in question.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../README.md readme)
 function(delay_readme_part begin out)
-  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../README.md readme)
   set(inside FALSE)
   set(part "")
   foreach(line IN LISTS readme)

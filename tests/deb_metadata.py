@@ -11,14 +11,9 @@ import sys
 from debian.changelog import Changelog
 from debian.copyright import Copyright, NotMachineReadableError
 
+from checks import check, finish
+
 copyright_path, changelog_path, package_version, license_path, package_name = sys.argv[1:6]
-failed = False
-
-
-def check(ok, name, detail=""):
-    global failed
-    failed = failed or not ok
-    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": " + detail))
 
 
 def words(text):
@@ -60,4 +55,4 @@ check(top is not None and str(top.version) == package_version, "changelog versio
       f"{top and top.version} against {package_version}")
 check(top is not None and top.distributions in ("unstable", "experimental"),
       "changelog distribution", repr(top and top.distributions))
-sys.exit(1 if failed else 0)
+finish()

@@ -15,19 +15,14 @@ import sys
 from elftools.common.exceptions import ELFError
 from elftools.elf.elffile import ELFFile
 
+from checks import check, finish
+
 # Tag_CPU_arch and Tag_FP_arch, as the ARM ABI's build attributes number them.
 CPU_ARCH = {"v4": 1, "v4T": 2, "v5T": 3, "v5TE": 4, "v5TEJ": 5, "v6": 6, "v6KZ": 7, "v6T2": 8,
             "v6K": 9, "v7": 10}
 # Each floating-point architecture, and what it holds: a binary may ask for any of them.
 FP_ARCH = {"VFPv2": {1, 2}, "VFPv3-D16": {1, 2, 4}, "VFPv3": {1, 2, 3, 4}}
 
-failures = 0
-
-
-def check(ok, name, detail=""):
-    global failures
-    failures += not ok
-    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": %s" % (detail,)))
 
 
 def arm_attributes(elf):
@@ -73,8 +68,7 @@ def main():
     check(not any(s["p_type"] == "PT_INTERP" for s in segments), "no interpreter")
     dynamic = elf.get_section_by_name(".dynamic")
     entries = {tag.entry.d_tag: tag.entry.d_val for tag in dynamic.iter_tags()} if dynamic else {}
-    tags = list(entries)
-    check("DT_NEEDED" not in tags, "no shared library", tags)
+    check("DT_NEEDED" not in entries, "no shared library", list(entries))
     # PF_X is 1, PF_W 2, PF_R 4.
     check(len(stack) == 1 and stack[0]["p_flags"] & 7 == 6, "stack not executable",
           [s["p_flags"] for s in stack])
@@ -88,7 +82,7 @@ def main():
         check(not relocations and not sizes, "no relocations", (relocations, sizes))
     if "--arm-baseline" in options:
         check_arm_baseline(elf, options[options.index("--arm-baseline") + 1])
-    return 1 if failures else 0
+    finish()
 
 
-sys.exit(main())
+main()

@@ -13,14 +13,12 @@ import os
 import re
 import sys
 
+from checks import check, finish
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "docs"))
+from doc_rules import readme_table  # noqa: E402
+
 readme_md, parts, newline, packed_readme, packed_licence = sys.argv[1:6]
-failures = 0
-
-
-def check(ok, name, detail=""):
-    global failures
-    failures += not ok
-    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": %s" % (detail,)))
 
 
 def words(text):
@@ -54,11 +52,9 @@ markdown = [line for line in plain.splitlines()
 check(not markdown, "no Markdown left", markdown[:3])
 check("\n    delay [SECONDS] [IGNORED...]\n" in plain, "the synopsis")
 flat = words(plain)
-about = part(source, "about:")
-table = [line for line in about.splitlines() if line.startswith("| ") and "---" not in line]
-check(len(table) > 2, "README.md's argument table has rows", table)
-for row in table:
-    cells = [cell.strip() for cell in row.strip("|").split(" | ")]
+table = readme_table(source)
+check(len(table) > 1, "README.md's argument table has rows", table)
+for cells in [["Argument 1", "Wait"]] + table:
     check(all(words(cell) in flat for cell in cells), "table row: " + words(cells[0]),
           "not in the packed README")
 for marker in parts.split(","):
@@ -75,4 +71,4 @@ for marker in parts.split(","):
         check(not any(present), "holds nothing of the part '%s'" % marker[1:])
 licence = open(os.path.join(os.path.dirname(readme_md), "LICENSE"), encoding="utf-8").read()
 check(text["LICENSE"].replace("\r\n", "\n") == licence, "LICENSE is the licence, line ends apart")
-sys.exit(1 if failures else 0)
+finish()

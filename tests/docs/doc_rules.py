@@ -80,14 +80,22 @@ def readme_words(words, vectors):
     return [[WHITE_SPACE[name] + vectors[0][0].lstrip()] for name in names]
 
 
-def readme_cases(text):
+def readme_table(text):
+    """The README's argument table: its rows, each its two cells (the header not among them)."""
     table = re.search(r"^\| Argument 1 \| Wait \|\n\|---\|---\|\n((?:\|.*\n)+)", text, re.M)
     if not table:
         raise Unreadable("README: no table headed | Argument 1 | Wait |")
+    rows = []
     for number, row in enumerate(table.group(1).splitlines(), 1):
         cells = [cell.strip() for cell in row.strip("|").split(" | ")]
         if len(cells) != 2:
             raise Unreadable("README row %d: %r" % (number, row))
+        rows.append(cells)
+    return rows
+
+
+def readme_cases(text):
+    for number, cells in enumerate(readme_table(text), 1):
         wait, _, words = cells[1].partition(": ")
         vectors = readme_arguments(cells[0])
         for vector in vectors + readme_words(words, vectors):
@@ -141,4 +149,5 @@ def main():
         os.unlink(file.name)
 
 
-sys.exit(main())
+if __name__ == "__main__":
+    sys.exit(main())

@@ -7,18 +7,15 @@ Usage: oci_check.py ARCHIVE VERSION CREATED LICENSE PLATFORM=BINARY..."""
 import gzip
 import io
 import json
+import os
 import sys
 import tarfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
+
 archive, version, created, license_path = sys.argv[1:5]
 wanted = dict(pair.split("=", 1) for pair in sys.argv[5:])
-failures = 0
-
-
-def check(ok, name, detail=""):
-    global failures
-    failures += 0 if ok else 1
-    print(("ok - " if ok else "not ok - ") + name + ("" if ok or not detail else f": {detail}"))
 
 
 with tarfile.open(archive) as outer:
@@ -73,4 +70,4 @@ with tarfile.open(archive) as outer:
         with open(license_path, "rb") as text:
             check(files.get("LICENSE") == text.read(), f"{platform}: /LICENSE is the licence")
 
-sys.exit(1 if failures else 0)
+finish()

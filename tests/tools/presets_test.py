@@ -9,15 +9,12 @@ Usage: presets_test.py SOURCE_DIR
 """
 import json
 import pathlib
+import os
 import sys
 
-failures = 0
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
 
-
-def check(ok, name, detail=""):
-    global failures
-    failures += not ok
-    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": " + detail))
 
 
 def load(path, kinds):
@@ -68,4 +65,4 @@ for variable, value in {"CMAKE_BUILD_TYPE": "Release", "DELAY_TESTS": "OFF"}.ite
     check(user.get(variable) == value, f"delay: {variable} is {value}", repr(user.get(variable)))
 check(user.get("DELAY_WERROR", "OFF") == "OFF", "delay: warnings are not errors",
       repr(user.get("DELAY_WERROR")))
-sys.exit(1 if failures else 0)
+finish()

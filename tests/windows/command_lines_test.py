@@ -23,14 +23,10 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
+
 mode, wine, launcher, program = sys.argv[1:5]
-failures = 0
-
-
-def check(ok, name, detail=""):
-    global failures
-    failures += not ok
-    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": " + detail), flush=True)
 
 
 def windows_path(path):
@@ -217,4 +213,4 @@ def oracle():
 
 
 {"table": table, "documented": documented, "oracle": oracle}[mode]()
-sys.exit(1 if failures else 0)
+finish()

@@ -10,11 +10,15 @@ x86-64: the 64-bit image keeps to the x86-64 baseline: SSE2 at most.
 The code is read from the image's executable sections (pefile) and disassembled (capstone).
 Prints one line per check; exits 1 on any failure.
 """
+import os
 import sys
 
 import capstone
 import capstone.x86 as x86
 import pefile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
 
 path, floor = sys.argv[1:3]
 
@@ -91,11 +95,7 @@ for section in image.sections:
         undecoded.append("%s at 0x%x: %s" % (section.Name.rstrip(b"\0").decode(), end,
                                              rest[:16].hex()))
 
-failures = 0
-for ok, name, detail in [
-        (count > 0, "the image has code", "no executable section"),
-        (not undecoded, "every byte of code decodes", "; ".join(undecoded)),
-        (not found, "no instruction newer than the " + floor, "; ".join(found[:20]))]:
-    failures += not ok
-    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": " + detail))
-sys.exit(1 if failures else 0)
+check(count > 0, "the image has code", "no executable section")
+check(not undecoded, "every byte of code decodes", "; ".join(undecoded))
+check(not found, "no instruction newer than the " + floor, "; ".join(found[:20]))
+finish()

@@ -5,8 +5,12 @@ line per check and exits 1 on any failure.
 
 Usage: manifest_check.py VERSION < MANIFEST
 """
+import os
 import sys
 import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
 
 ASM_V1 = "urn:schemas-microsoft-com:asm.v1"
 ASM_V3 = "urn:schemas-microsoft-com:asm.v3"
@@ -21,13 +25,6 @@ SUPPORTED_OS = {
 }
 
 version = sys.argv[1]
-failed = False
-
-
-def check(ok, name, detail=""):
-    global failed
-    failed = failed or not ok
-    print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": " + detail))
 
 
 def tag(namespace, name):
@@ -64,4 +61,4 @@ ids = set() if application is None else {
     os.get("Id") for os in application.findall(tag(COMPATIBILITY, "supportedOS"))}
 check(ids == SUPPORTED_OS, "compatibility (compatibility.v1) names each supported Windows",
       repr(sorted(ids)))
-sys.exit(1 if failed else 0)
+finish()

@@ -10,9 +10,13 @@ the three KERNEL32 functions that every Win32 KERNEL32 has; nothing an old loade
 load configuration, bound or delay-load imports); the classic alignments; relocations with
 the ASLR and NX bits, which old loaders ignore; and the systems the version resource names. Prints one line per check; exits 1 on a failure.
 """
+import os
 import sys
 
 import pefile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
 
 DIRECTORY = pefile.DIRECTORY_ENTRY
 
@@ -31,7 +35,7 @@ def directory_size(image, name):
 def main():
     if sys.argv[1] == "--imports":
         print("\n".join(imports(pefile.PE(sys.argv[2], fast_load=True))))
-        return 0
+        return
     path, kind = sys.argv[1:3]
     image = pefile.PE(path, fast_load=True)
     header = image.OPTIONAL_HEADER
@@ -40,6 +44,7 @@ def main():
     magic = pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS if wide else pefile.OPTIONAL_HEADER_MAGIC_PE
     machine = pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64" if wide else "IMAGE_FILE_MACHINE_I386"]
     flags = pefile.DLL_CHARACTERISTICS
+    imported = imports(image)
     checks = [
         ("magic " + kind, header.Magic == magic, hex(header.Magic)),
         ("machine", image.FILE_HEADER.Machine == machine, hex(image.FILE_HEADER.Machine)),
@@ -59,8 +64,8 @@ def main():
         ("ASLR and NX", header.DllCharacteristics & flags["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"]
          and header.DllCharacteristics & flags["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"],
          hex(header.DllCharacteristics)),
-        ("imports", imports(image) == ["KERNEL32.dll!ExitProcess", "KERNEL32.dll!GetCommandLineA",
-                                       "KERNEL32.dll!Sleep"], imports(image)),
+        ("imports", imported == ["KERNEL32.dll!ExitProcess", "KERNEL32.dll!GetCommandLineA",
+                                 "KERNEL32.dll!Sleep"], imported),
     ]
     for name in ("TLS", "LOAD_CONFIG", "BOUND_IMPORT", "DELAY_IMPORT"):
         checks.append(("no %s directory" % name, directory_size(image, name) == 0,
@@ -74,11 +79,9 @@ def main():
     if wide:
         checks.append(("unwind data (exception directory)", directory_size(image, "EXCEPTION") > 0,
                        "empty: no stack walk through the program"))
-    failures = 0
     for name, ok, detail in checks:
-        failures += not ok
-        print(("ok - " if ok else "not ok - ") + name + ("" if ok else ": %s" % (detail,)))
-    return 1 if failures else 0
+        check(ok, name, detail)
+    finish()
 
 
-sys.exit(main())
+main()
