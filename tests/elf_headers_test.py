@@ -1,6 +1,7 @@
 """The Linux executable's headers, read from the file's own format (pyelftools).
 
   elf_headers_test.py DELAY [--freestanding] [--arm-baseline "CPU [FP]"]
+                      [--identity BITS ENDIAN MACHINE ABI]
 
 It needs no shared library at all (no interpreter, nothing needed), it is position independent
 with a stack that is not executable, and without a C library (--freestanding) there is no
@@ -8,7 +9,8 @@ relocation left to apply at start. On ARM its build attributes stay within the D
 architecture's baseline (targets.tsv's arm_baseline): the processor architecture at most CPU
 (v5TE, v7-A), floating point at most FP (none without one, VFPv3-D16), and never NEON, which
 that baseline lacks. The attributes are what a kernel that runs the program natively (armel and
-armhf on arm64) never checks. Prints one line per check; exits 1 on any failure.
+armhf on arm64) never checks. With --identity, the binary is of that class, byte order, ELF
+machine and float ABI. Prints one line per check; exits 1 on any failure.
 """
 import sys
 
@@ -54,6 +56,18 @@ def check_arm_baseline(elf, baseline):
           "Tag_Advanced_SIMD_arch %s" % attributes.get("TAG_ADVANCED_SIMD_ARCH"))
 
 
+def check_identity(elf, bits, endian, machine, abi):
+    """What Debian's description of an architecture (dpkg-architecture's bits, endianness and
+    ABI) and the row's ELF machine say of its binaries; on ARM, eabihf passes floats in VFP
+    registers (Tag_ABI_VFP_args) and eabi does not."""
+    check(elf.elfclass == int(bits), "ELF class %s" % bits, elf.elfclass)
+    check(elf.little_endian == (endian == "little"), "%s endian" % endian)
+    check(elf["e_machine"] == machine, "machine " + machine, elf["e_machine"])
+    if machine == "EM_ARM":
+        hard = arm_attributes(elf).get("TAG_ABI_VFP_ARGS") == 1
+        check(hard == (abi == "eabihf"), "float ABI " + abi, "Tag_ABI_VFP_args: %s" % hard)
+
+
 def main():
     path, options = sys.argv[1], sys.argv[2:]
     try:
@@ -61,7 +75,7 @@ def main():
     except ELFError as error:
         # Each check for something absent would pass for a file that is not ELF.
         check(False, "is ELF", error)
-        return 1
+        finish()
     segments = list(elf.iter_segments())
     stack = [s for s in segments if s["p_type"] == "PT_GNU_STACK"]
     check(elf["e_type"] == "ET_DYN", "position independent", elf["e_type"])
@@ -82,6 +96,8 @@ def main():
         check(not relocations and not sizes, "no relocations", (relocations, sizes))
     if "--arm-baseline" in options:
         check_arm_baseline(elf, options[options.index("--arm-baseline") + 1])
+    if "--identity" in options:
+        check_identity(elf, *options[options.index("--identity") + 1:][:4])
     finish()
 
 
