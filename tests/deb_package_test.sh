@@ -5,19 +5,18 @@
 # Its copyright file and changelog are read back as Debian's tools read them (deb_metadata.py).
 # The Architecture field is ARCH, the target's row of targets.tsv, and the binary in the package
 # is one that Debian's own description of that architecture (dpkg-architecture) fits: its ELF
-# class, byte order and, on ARM, float ABI (eabihf: Tag_ABI_VFP_args); and its machine the row's.
+# class, byte order and, on ARM, float ABI (eabihf: Tag_ABI_VFP_args); and its machine the row's,
+# all read from the format (elf_headers_test.py --identity).
 # The package is PACKAGE, not Debian's own `delay` (another program), and conflicts with it.
-# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON READELF ARCH ELF_MACHINE PACKAGE
-#          [-- RUNNER...]
+# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON ARCH ELF_MACHINE PACKAGE [-- RUNNER...]
 set -u
 build=$1
 lintian=$2
 python=$3
-readelf=$4
-arch=$5
-elf_machine=$6
-package=$7
-shift 7
+arch=$4
+elf_machine=$5
+package=$6
+shift 6
 [ $# -gt 0 ] && shift
 runner=("$@")
 # shellcheck source=tests/checks.sh
@@ -80,20 +79,12 @@ fi
 
 binary=$unpacked/usr/bin/delay
 debian() { dpkg-architecture -a "$(field Architecture)" -q "$1" 2>/dev/null; }
-header=$("$readelf" -hW "$binary" 2>&1)
-for expect in "Class:ELF$(debian DEB_HOST_ARCH_BITS)" "Data:2's complement, $(debian DEB_HOST_ARCH_ENDIAN) endian" \
-  "Machine:$elf_machine"; do
-  name=${expect%%:*}
-  want=${expect#*:}
-  got=$(sed -n "s/^ *$name: *//p" <<<"$header")
-  if [ "$got" = "$want" ]; then pass "ELF $name"; else fail "ELF $name" "[$got], want [$want]"; fi
-done
-if [ "$(debian DEB_HOST_ARCH_CPU)" = arm ]; then
-  vfp_args=$("$readelf" -AW "$binary" | grep -c 'Tag_ABI_VFP_args: VFP registers')
-  case $(debian DEB_HOST_ARCH_ABI):$vfp_args in
-    eabihf:1 | eabi:0) pass "float ABI" ;;
-    *) fail "float ABI" "$(debian DEB_HOST_ARCH_ABI), with Tag_ABI_VFP_args in the binary: $vfp_args" ;;
-  esac
+if report=$("$python" "$(dirname "$0")/elf_headers_test.py" "$binary" --identity \
+  "$(debian DEB_HOST_ARCH_BITS)" "$(debian DEB_HOST_ARCH_ENDIAN)" "$elf_machine" \
+  "$(debian DEB_HOST_ARCH_ABI)"); then
+  pass "ELF class, byte order, machine and float ABI"
+else
+  fail "ELF class, byte order, machine and float ABI" "$(grep -v '^ok' <<<"$report")"
 fi
 expect_runs_silently "${runner[@]}" "$binary"
 
