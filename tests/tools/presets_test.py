@@ -1,7 +1,8 @@
 """The presets themselves, as CMake reads them (CMakePresets.json and the files it includes): every
 workflow preset configures, builds and tests, each step of its own name, so that no workflow
 passes having run no test; every configure preset that builds the tests has such a workflow, and
-a test preset that fails when it finds no test; and the user's preset (`delay`, tools/build's)
+a test preset that fails when it finds no test and writes CTest's JUnit record (junit.xml, which
+tools/test and tools/release read); and the user's preset (`delay`, tools/build's)
 builds the program as released, with no tests and without turning warnings into errors.
 Prints one line per check; exits 1 on any failure.
 
@@ -14,7 +15,6 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checks import check, finish  # noqa: E402
-
 
 
 def load(path, kinds):
@@ -59,6 +59,9 @@ for name in sorted(configure):
     tests = resolved(test, name) if name in test else {}
     check(tests.get("execution", {}).get("noTestsAction") == "error",
           f"{name}: its test preset fails when it finds no test", repr(tests.get("execution")))
+    # tools/test and tools/release read CTest's own record of each test from there.
+    check(tests.get("output", {}).get("outputJUnitFile") == "junit.xml",
+          f"{name}: its test preset writes build/{name}/junit.xml", repr(tests.get("output")))
 
 user = resolved(configure, "delay").get("cacheVariables", {})
 for variable, value in {"CMAKE_BUILD_TYPE": "Release", "DELAY_TESTS": "OFF"}.items():
