@@ -2,7 +2,11 @@
 # " -- NAME <MAIL>  Day, DD Mon YYYY HH:MM:SS +ZZZZ" line). It gives DELAY_SOURCE_DATE_EPOCH,
 # every file's time in every release file and the images' creation, and DELAY_RELEASE_DATE
 # (YYYY-MM-DD), which the man page's date must equal (a test compares them).
+# DELAY_CHANGELOG names another changelog, for the test of this reading.
 set(changelog ${CMAKE_CURRENT_LIST_DIR}/../packaging/debian/changelog)
+if(DELAY_CHANGELOG)
+  set(changelog ${DELAY_CHANGELOG})
+endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
 file(STRINGS ${changelog} trailer REGEX "^ -- " LIMIT_COUNT 1)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)

@@ -23,6 +23,9 @@ if(DELAY_CODE_CHECKS)
   add_test(NAME user_build COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/user_build_test.sh
                                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/user-build
                                    $<TARGET_FILE:delay>)
+  # The release date read from changelog tops of every kind, against GNU date.
+  add_test(NAME release_date COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/release_date_test.sh
+                                     ${PROJECT_SOURCE_DIR})
   # Each row's processor is what a native configure on its architecture finds.
   add_test(NAME native_spelling COMMAND ${CMAKE_COMMAND} -P
                                         ${PROJECT_SOURCE_DIR}/tests/tools/native_spelling_test.cmake)
