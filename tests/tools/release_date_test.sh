@@ -11,6 +11,7 @@ source "$(dirname "$0")/../checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# shellcheck disable=SC2016 # CMake expands these, not the shell
 printf 'include(%s/cmake/release_date.cmake)\nmessage("${DELAY_SOURCE_DATE_EPOCH} ${DELAY_RELEASE_DATE}")\n' \
   "$source_dir" >"$work/print.cmake"
 

@@ -33,5 +33,5 @@ else
   tests=$(sed -n 's/^DELAY_TESTS:BOOL=//p' "$plain/CMakeCache.txt")
   if [ "$tests" = OFF ]; then pass "a plain build configures no test"; else fail "a plain build configures no test" "DELAY_TESTS=[$tests]"; fi
 fi
-[ "$failed" -ne 0 ] || rm -rf "$work" "$plain"
-finish
+# Kept to look at when a check failed.
+finish && rm -rf "$work" "$plain"
