@@ -26,6 +26,8 @@ if(DELAY_CODE_CHECKS)
   # The release date read from changelog tops of every kind, against GNU date.
   add_test(NAME release_date COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/release_date_test.sh
                                      ${PROJECT_SOURCE_DIR})
+  # The kernel fetch refuses an index that the archive keyring does not sign, on each path.
+  add_test(NAME kernel_keyring COMMAND ${PROJECT_SOURCE_DIR}/tests/kernel/fetch_keyring_test.sh)
   # Each row's processor is what a native configure on its architecture finds.
   add_test(NAME native_spelling COMMAND ${CMAKE_COMMAND} -P
                                         ${PROJECT_SOURCE_DIR}/tests/tools/native_spelling_test.cmake)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fetches Debian's own kernel for one architecture through apt, from this machine's own apt
-# sources and keys (so the archive's signature is checked), and keeps the image in CACHE for the
-# next run. Needs no root: apt works in a private folder of its own, for that architecture only.
+# Fetches Debian's own kernel for one architecture through apt, from this machine's own Debian
+# mirror, taking only an index signed by a key of Debian's archive keyring (DELAY_ARCHIVE_KEYRING
+# names another, for the test that one without the keys fails), and keeps the image in CACHE for
+# the next run. Needs no root: apt works in a private folder of its own, for that architecture only.
 # Prints the image's path. Where this release ships no kernel at all for the architecture
 # (riscv64 in Debian 12) it takes the next release's; a flavour neither knows is a fault of ours,
 # and fails.
@@ -24,8 +25,18 @@ work=$cache/apt
 rm -rf "$work"
 mkdir -p "$work/lists/partial" "$work/archives/partial"
 : >"$work/status"
+keyring=${DELAY_ARCHIVE_KEYRING:-/usr/share/keyrings/debian-archive-keyring.gpg}
+mirror=$("$(dirname "$0")/../../tools/debian-mirror")
+# shellcheck source=/dev/null
+release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+# One source of our own, this release's main, signed by the keyring and no other key: neither
+# the machine's other sources nor its trusted keys count.
+sources() { echo "deb [signed-by=$keyring] $mirror $1 main" >"$work/sources.list"; }
+mkdir -p "$work/no-parts"
 apt=(-o "APT::Architecture=$arch" -o "APT::Architectures=$arch" -o "Dir::State=$work"
   -o "Dir::State::Lists=$work/lists" -o "Dir::State::Status=$work/status" -o "Dir::Cache=$work"
+  -o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/no-parts"
+  -o "Dir::Etc::Trusted=$work/no-trusted.gpg" -o "Dir::Etc::TrustedParts=$work/no-parts"
   -o Acquire::Languages=none -o Debug::NoLocking=1)
 # As root apt hands downloads to its own unprivileged user, which cannot write here.
 [ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
@@ -41,23 +52,19 @@ flavours() {
   names=$(apt-cache "${apt[@]}" pkgnames linux-image- || true)
   { grep -Ev '^linux-image-[0-9]' <<<"$names" || true; } | sort | paste -sd' ' -
 }
+sources "$release"
 update
 
 # A release that ships no kernel at all for the architecture (riscv64 in Debian 12): the next
 # release's, from the same mirror and checked against the same keyring, which holds its keys.
 next_release() {
-  # shellcheck source=/dev/null
-  case $(. /etc/os-release && echo "${VERSION_CODENAME:-}") in
+  case $release in
     bookworm) echo trixie ;;
     trixie) echo forky ;;
   esac
 }
 if [ -z "$(flavours)" ] && next=$(next_release) && [ -n "$next" ]; then
-  mirror=$("$(dirname "$0")/../../tools/debian-mirror")
-  echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $next main" \
-    >"$work/next.list"
-  mkdir -p "$work/no-parts"
-  apt+=(-o "Dir::Etc::SourceList=$work/next.list" -o "Dir::Etc::SourceParts=$work/no-parts")
+  sources "$next"
   echo "fetch_kernel: this release has no kernel for $arch; taking $next's" >&2
   update
 fi
