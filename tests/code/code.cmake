@@ -23,6 +23,9 @@ if(DELAY_CODE_CHECKS)
   add_test(NAME user_build COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/user_build_test.sh
                                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/user-build
                                    $<TARGET_FILE:delay>)
+  # The README's commands as tools/try-fresh reads them; tools/build's word where tools are missing.
+  add_test(NAME readme_commands COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/readme_commands_test.sh
+                                        ${PROJECT_SOURCE_DIR} ${DELAY_DEBIAN_PYTHON})
   # The release date read from changelog tops of every kind, against GNU date.
   add_test(NAME release_date COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/release_date_test.sh
                                      ${PROJECT_SOURCE_DIR})
