@@ -26,6 +26,9 @@ if(DELAY_CODE_CHECKS)
   # The README's commands as tools/try-fresh reads them; tools/build's word where tools are missing.
   add_test(NAME readme_commands COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/readme_commands_test.sh
                                         ${PROJECT_SOURCE_DIR} ${DELAY_DEBIAN_PYTHON})
+  # tools/release with a stand-in cpack and CTest records of every kind.
+  add_test(NAME release_command COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/release_test.sh
+                                        ${PROJECT_SOURCE_DIR})
   # The release date read from changelog tops of every kind, against GNU date.
   add_test(NAME release_date COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/release_date_test.sh
                                      ${PROJECT_SOURCE_DIR})

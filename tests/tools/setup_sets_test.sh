@@ -36,7 +36,7 @@ for row in "${hosts[@]}"; do
   rows=$("$source_dir/tools/targets" --where "debian!=$host" compiler boot_packages | tr -s '\t ' '\n' |
     grep -vx -- -)
   for name in strace lintian dpkg-dev python3-debian python3-pefile python3-capstone python3-pyelftools \
-    qemu-user cpio podman buildah skopeo runc \
+    locales qemu-user cpio podman buildah skopeo runc \
     catatonit libimage-exiftool-perl icoutils clang clang-format clang-tidy shellcheck \
     libgtest-dev $rows; do
     if has "$set_names" "$name"; then pass "$host: $name"; else fail "$host: $name"; fi

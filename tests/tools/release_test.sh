@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# tools/release in a committed copy of the tree, with a stand-in for cpack and CTest records of
+# every kind (CTest's own, from a small project of passing, failing and skipped tests): passed,
+# failed, not run, missing, without a testcase, and a binary newer than its record. It must pack
+# exactly the presets that passed, every one (windows-x64 among them); fail, naming each preset
+# it did not pack and each file whose two packs differ; write SHA256SUMS of bare names in C order
+# under another locale, which sha256sum -c accepts in the folder; and refuse a checkout with
+# unstaged or staged changes.
+# Usage: release_test.sh SOURCE_DIR
+set -u
+source_dir=$1
+# shellcheck source=tests/checks.sh
+source "$(dirname "$0")/../checks.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+copy=$work/copy
+mkdir -p "$copy" "$work/bin"
+git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
+in_copy() { git -C "$copy" -c user.name=test -c user.email=test@example.org "$@"; }
+in_copy init -q && in_copy add -A && in_copy commit -qm copy
+
+# CTest's own records: a project of one passing, one failing and one skipped test.
+records=$work/records
+mkdir -p "$records/project"
+cat >"$records/project/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(records NONE)
+enable_testing()
+add_test(NAME passes COMMAND true)
+add_test(NAME fails COMMAND false)
+add_test(NAME skips COMMAND sh -c "exit 77")
+set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+EOF
+cmake -S "$records/project" -B "$records/build" >/dev/null
+for kind in passes fails skips; do
+  ctest --test-dir "$records/build" -R "^$kind\$" --output-junit "$records/$kind.xml" >/dev/null 2>&1
+done
+sed '/<testcase/,/<\/testcase>/d' "$records/passes.xml" >"$records/empty.xml"
+
+# The stand-in cpack: one file per preset and generator, the same bytes each time, but for the
+# preset DIFFERS names, whose second pack differs from its first.
+cat >"$work/bin/cpack" <<'EOF'
+#!/usr/bin/env bash
+set -eu
+while [ $# -gt 0 ]; do
+  case $1 in
+    --config) preset=$(basename "$(dirname "$2")"); shift 2 ;;
+    -G) generator=$2; shift 2 ;;
+    -D) case $2 in CPACK_OUTPUT_FILE_PREFIX=*) prefix=${2#*=} ;; esac; shift 2 ;;
+    *) shift ;;
+  esac
+done
+case $generator in
+  TGZ) name=delay-1.0.0-$preset.tar.gz ;;
+  DEB) name=delay-seconds_1.0.0_$preset.deb ;;
+  ZIP) name=delay-1.0.0-$preset.zip ;;
+esac
+mkdir -p "$prefix"
+{ echo "$preset $generator"; [ "$preset" != "${DIFFERS:-}" ] || date +%N; } >"$prefix/$name"
+EOF
+chmod +x "$work/bin/cpack"
+
+# Each preset's record: the native, Windows and images presets pass; the Linux rows take one
+# kind each, in the table's order, and the rest pass.
+host=$(dpkg --print-architecture)
+rows=$("$copy/tools/targets" --where "debian!=$host" preset)
+mapfile -t linux <<<"$rows"
+kinds=(fails skips missing empty newer differs)
+[ ${#linux[@]} -gt ${#kinds[@]} ] || fail "enough Linux rows for every kind" "${#linux[@]}"
+packed=(release windows windows-x64 images)
+declare -A kind_of
+for i in "${!linux[@]}"; do
+  kind_of[${linux[$i]}]=${kinds[$i]:-passes}
+  case ${kinds[$i]:-passes} in passes | differs) packed+=("${linux[$i]}") ;; esac
+done
+for preset in release windows windows-x64 images "${linux[@]}"; do
+  kind=${kind_of[$preset]:-passes}
+  mkdir -p "$copy/build/$preset"
+  touch -d '2 hours ago' "$copy/build/$preset/delay"
+  case $kind in
+    missing) ;;
+    differs | newer) cp "$records/passes.xml" "$copy/build/$preset/junit.xml" ;;
+    *) cp "$records/$kind.xml" "$copy/build/$preset/junit.xml" ;;
+  esac
+  [ "$kind" != newer ] || touch -d 'now + 1 hour' "$copy/build/$preset/delay"
+done
+mkdir -p "$copy/build/images/package"
+touch -d '2 hours ago' "$copy/build/images/package/delay-1.0.0-oci.tar"
+differs=${linux[5]}
+
+# Run under a locale whose order is not C's: a list in its order would differ.
+mkdir -p "$work/locale"
+localedef -i en_US -f UTF-8 "$work/locale/en_US.UTF-8" >/dev/null 2>&1 ||
+  fail "a locale of another order" "localedef: is the locales package there?"
+export LOCPATH=$work/locale
+(cd "$copy" && PATH=$work/bin:$PATH DIFFERS=$differs LC_ALL=en_US.UTF-8 tools/release --tested \
+  >"$work/out" 2>"$work/err")
+status=$?
+if [ $status -ne 0 ]; then pass "fails where presets are not packed"; else fail "fails where presets are not packed"; fi
+dist=$copy/build/dist
+for preset in "${packed[@]}"; do
+  if grep -qx "release: $preset: packed" "$work/out"; then pass "$preset: packed"; else fail "$preset: packed" "$(cat "$work/out")"; fi
+done
+if [ -f "$dist/delay-1.0.0-windows-x64.zip" ]; then pass "windows-x64's zip"; else fail "windows-x64's zip"; fi
+for preset in "${linux[@]}"; do
+  case ${kind_of[$preset]} in passes | differs) continue ;; esac
+  if grep -q "NOT packed" <<<"$(grep "^release: $preset:" "$work/out")" && grep -q "$preset (" "$work/err" &&
+    ! find "$dist" -name "*$preset*" | grep -q .; then
+    pass "$preset (${kind_of[$preset]}): not packed, and named"
+  else
+    fail "$preset (${kind_of[$preset]}): not packed, and named" "$(cat "$work/err")"
+  fi
+done
+if grep -q "these differ: .*delay-1.0.0-$differs.tar.gz" "$work/err"; then
+  pass "names the file whose two packs differ"
+else
+  fail "names the file whose two packs differ" "$(cat "$work/err")"
+fi
+
+sums=$(cut -d' ' -f3- "$dist/SHA256SUMS")
+listed=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
+if [ -n "$sums" ] && [ "$sums" = "$listed" ]; then
+  pass "SHA256SUMS lists every file, bare, in C order"
+else
+  fail "SHA256SUMS lists every file, bare, in C order" "[$sums], want [$listed]"
+fi
+if [ "$(LC_ALL=en_US.UTF-8 sort <<<"$listed")" != "$listed" ]; then
+  pass "the locale's order is not C's"
+else
+  fail "the locale's order is not C's" "the order check could not fail"
+fi
+if (cd "$dist" && sha256sum -c --quiet SHA256SUMS); then pass "sha256sum -c in the folder"; else fail "sha256sum -c in the folder"; fi
+
+# Unstaged, then staged changes: refused before anything is packed.
+echo "# changed" >>"$copy/README.md"
+for state in unstaged staged; do
+  [ "$state" = unstaged ] || in_copy add README.md
+  if output=$(cd "$copy" && PATH=$work/bin:$PATH tools/release --tested 2>&1); then
+    fail "$state changes refused" "status 0"
+  elif grep -q "uncommitted changes" <<<"$output"; then
+    pass "$state changes refused"
+  else
+    fail "$state changes refused" "$output"
+  fi
+done
+finish
