@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -143,4 +144,14 @@ std::vector<std::string> delay_command(const std::vector<std::string>& arguments
   command.push_back(delay_executable());
   command.insert(command.end(), arguments.begin(), arguments.end());
   return command;
+}
+
+std::chrono::milliseconds startup_cost(const std::vector<std::string>& command) {
+  using namespace std::chrono_literals;
+  std::chrono::milliseconds longest{};
+  for (int run = 0; run < 2; ++run) {
+    ChildProcess child(command);
+    longest = std::max(longest, child.wait(60s).elapsed);
+  }
+  return longest;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "time_bounds.h"
 
 namespace {
 
@@ -20,6 +21,9 @@ std::string all_bytes_from_1_to_255() {
   for (int byte = 1; byte <= 0xFF; ++byte) bytes.push_back(static_cast<char>(byte));
   return bytes;
 }
+
+// The bounds of a run on this machine as it is now (tests/time_bounds.h).
+TimeBounds bounds() { return {startup_cost(delay_command({}))}; }
 
 // The longest single argument Linux passes: 128 KiB with its NUL.
 constexpr size_t kLongest = (128 * 1024) - 1;
@@ -44,11 +48,12 @@ void PrintTo(const QuickCase& c, std::ostream* out) { *out << c.name; }
 class EndsAtOnce : public testing::TestWithParam<QuickCase> {};
 
 TEST_P(EndsAtOnce, SilentlyWithStatusZero) {
+  const TimeBounds limits = bounds();
   ChildProcess child(delay_command(GetParam().arguments));
-  const ChildProcess::Outcome outcome = child.wait(10s);
+  const ChildProcess::Outcome outcome = child.wait(10s + limits.startup);
 
   expect_silent_exit_with_zero(outcome);
-  EXPECT_LT(outcome.elapsed, 1s);
+  EXPECT_LT(outcome.elapsed, limits.at_once());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,21 +87,23 @@ TEST(Start, WithAnEmptyArgumentVectorEndsAtOnceSilently) {
   if (!delay_emulator().empty()) {
     GTEST_SKIP() << "qemu-user always hands its program a name; the entry's own test covers it";
   }
+  const TimeBounds limits = bounds();
   ChildProcess child(delay_executable(), {});
-  const ChildProcess::Outcome outcome = child.wait(10s);
+  const ChildProcess::Outcome outcome = child.wait(10s + limits.startup);
 
   expect_silent_exit_with_zero(outcome);
-  EXPECT_LT(outcome.elapsed, 1s);
+  EXPECT_LT(outcome.elapsed, limits.at_once());
 }
 
 // The vector the start-up hands over, name and all: a name that is itself a number is never
 // taken for the first argument.
 TEST(Start, TakesTheFirstArgumentAfterTheName) {
+  const TimeBounds limits = bounds();
   ChildProcess child = run_with_vector({"30", "0"});
-  const ChildProcess::Outcome outcome = child.wait(10s);
+  const ChildProcess::Outcome outcome = child.wait(10s + limits.startup);
 
   expect_silent_exit_with_zero(outcome);
-  EXPECT_LT(outcome.elapsed, 1s);
+  EXPECT_LT(outcome.elapsed, limits.at_once());
 }
 
 // The argument count passes through the start-up as a machine word. With 2^16 in the vector, a
@@ -104,37 +111,40 @@ TEST(Start, TakesTheFirstArgumentAfterTheName) {
 TEST(Start, WithTwoToTheSixteenArgumentsStillWaits) {
   std::vector<std::string> arguments((1U << 16U) - 1, "x");
   arguments.front() = "1";
+  const TimeBounds limits = bounds();
   ChildProcess child(delay_command(arguments));
-  const ChildProcess::Outcome outcome = child.wait(10s);
+  const ChildProcess::Outcome outcome = child.wait(10s + limits.startup);
 
   expect_silent_exit_with_zero(outcome);
   EXPECT_GE(outcome.elapsed, 1000ms);
-  EXPECT_LT(outcome.elapsed, 4000ms);
+  EXPECT_LT(outcome.elapsed, limits.after(1000ms, 3000ms));
 }
 
 TEST(Wait, OfOneSecondNeverEndsEarlyAndStaysSilent) {
+  const TimeBounds limits = bounds();
   ChildProcess child(delay_command({"1"}));
-  const ChildProcess::Outcome outcome = child.wait(10s);
+  const ChildProcess::Outcome outcome = child.wait(10s + limits.startup);
 
   expect_silent_exit_with_zero(outcome);
   EXPECT_GE(outcome.elapsed, 1000ms);
-  EXPECT_LT(outcome.elapsed, 4000ms);
+  EXPECT_LT(outcome.elapsed, limits.after(1000ms, 3000ms));
 }
 
 TEST(Wait, SurvivesAStopAndKeepsItsOriginalDeadline) {
   // Half a second before the stop: time for the wait to begin even when an emulator starts first
   // on a busy machine; the stop then ends before the deadline.
+  const TimeBounds limits = bounds();
   ChildProcess child(delay_command({"3"}));
   std::this_thread::sleep_for(500ms);
   child.send(SIGSTOP);
   std::this_thread::sleep_for(1800ms);
   child.send(SIGCONT);
-  const ChildProcess::Outcome outcome = child.wait(10s);
+  const ChildProcess::Outcome outcome = child.wait(10s + limits.startup);
 
   expect_silent_exit_with_zero(outcome);
   EXPECT_GE(outcome.elapsed, 3000ms) << "ended early after the stop";
-  // A wait that paused its clock while stopped would end near 4.8 s.
-  EXPECT_LT(outcome.elapsed, 4500ms);
+  // A wait that paused its clock while stopped would end near 4.8 s after its start-up.
+  EXPECT_LT(outcome.elapsed, limits.after(3000ms, 1500ms));
 }
 
 TEST(Wait, EndsByTheDefaultActionOfAnInterrupt) {

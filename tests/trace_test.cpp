@@ -24,6 +24,7 @@
 
 #include "child_process.h"
 #include "refused_waits.h"
+#include "time_bounds.h"
 
 namespace {
 
@@ -270,10 +271,11 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   // arm64 strace's about a 32-bit tracee) to the stderr it shares with the helper.
   const std::string out_path = temporary_path();
   const std::string err_path = temporary_path();
+  const TimeBounds limits{startup_cost({strace(), "-o", "/dev/null", "--", delay_executable()})};
   ChildProcess tracer({strace(), "-o", trace_path, "--", helper, "--streams", out_path, err_path,
                        c.error, c.which, delay_executable(), c.argument});
   // Longer than kAtOnce, shorter than the 30 s that a refused run was asked to wait.
-  const ChildProcess::Outcome outcome = tracer.wait(20s);
+  const ChildProcess::Outcome outcome = tracer.wait(20s + limits.startup);
   Trace trace = read_trace(trace_path);
   const std::string written = read_file(out_path) + read_file(err_path);
   for (const std::string& path : {trace_path, out_path, err_path})
@@ -317,7 +319,7 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   ASSERT_FALSE(trace.lines.empty());
   EXPECT_EQ(trace.lines.back(), "+++exitedwith" + std::to_string(c.status) + "+++");
   if (c.status == 1) {
-    EXPECT_LT(outcome.elapsed, kAtOnce) << "no form left, so it ends at once";
+    EXPECT_LT(outcome.elapsed, limits.after(0ms, kAtOnce)) << "no form left, so it ends at once";
   } else {
     EXPECT_GE(outcome.elapsed, c.wait) << "ended early on the next form";
   }

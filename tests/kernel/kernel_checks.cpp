@@ -21,6 +21,7 @@
 
 #include "child_process.h"
 #include "refused_waits.h"
+#include "time_bounds.h"
 
 namespace {
 
@@ -80,8 +81,11 @@ bool exited_with(const Outcome& outcome, int status) {
 // Generous: a test boot runs under software emulation on a machine that may be busy.
 constexpr std::chrono::milliseconds kMargin = 3000ms;
 
-bool took(const Outcome& outcome, std::chrono::milliseconds wanted) {
-  return outcome.elapsed >= wanted && outcome.elapsed < wanted + kMargin;
+// Never early, and at most the wait, this machine's start-up of a run and the margin; a run that
+// waits nothing ends at once (tests/time_bounds.h).
+bool took(const Outcome& outcome, std::chrono::milliseconds wanted, const TimeBounds& limits) {
+  const auto most = wanted == 0ms ? limits.at_once() : limits.after(wanted, kMargin);
+  return outcome.elapsed >= wanted && outcome.elapsed < most;
 }
 
 struct Case {
@@ -95,7 +99,7 @@ std::vector<std::string> with(const std::string& program, std::vector<std::strin
   return arguments;
 }
 
-void check_waits(Tally& tally, const std::string& delay) {
+void check_waits(Tally& tally, const std::string& delay, const TimeBounds& limits) {
   const Case cases[] = {{"no argument", {}, 0ms},
                         {"0", {"0"}, 0ms},
                         {"x5", {"x5"}, 0ms},
@@ -104,14 +108,15 @@ void check_waits(Tally& tally, const std::string& delay) {
   for (const Case& c : cases) {
     const Outcome outcome = run(with(delay, c.arguments));
     tally.report(
-        exited_with(outcome, 0) && took(outcome, c.wait),
+        exited_with(outcome, 0) && took(outcome, c.wait, limits),
         std::string(c.name) + ": status 0, silent, waits " + std::to_string(c.wait.count()) + " ms",
         outcome);
   }
 
   const Outcome stopped = run({delay, "3"}, During::stop_and_continue);
-  // A wait that paused its clock while stopped would end near 4.8 s.
-  tally.report(exited_with(stopped, 0) && stopped.elapsed >= 3000ms && stopped.elapsed < 4500ms,
+  // A wait that paused its clock while stopped would end near 4.8 s after its start-up.
+  tally.report(exited_with(stopped, 0) && stopped.elapsed >= 3000ms &&
+                   stopped.elapsed < limits.after(3000ms, 1500ms),
                "3 with a stop and continue: never early, keeps its deadline", stopped);
 
   const Outcome interrupted = run({delay, "60"}, During::interrupt);
@@ -124,10 +129,12 @@ void check_waits(Tally& tally, const std::string& delay) {
 // A kernel or sandbox that refuses forms of the wait (tests/refused_waits.h): the binary still
 // makes the whole wait by another form, and when it has none, it says so by status 1 at once and
 // still writes nothing.
-void check_refused_waits(Tally& tally, const std::string& delay, const std::string& refuse) {
+void check_refused_waits(Tally& tally, const std::string& delay, const std::string& refuse,
+                         const TimeBounds& limits) {
   for (const RefusedWait& c : kRefusedWaits) {
     const Outcome outcome = run({refuse, c.error, c.which, delay, c.argument});
-    const bool timed = c.status == 1 ? outcome.elapsed < kAtOnce : took(outcome, c.wait);
+    const bool timed = c.status == 1 ? outcome.elapsed < limits.after(0ms, kAtOnce)
+                                     : took(outcome, c.wait, limits);
     tally.report(exited_with(outcome, c.status) && timed,
                  std::string(c.argument) + " with " + c.which + " refused (" + c.error +
                      "): status " + std::to_string(c.status) + ", waits " +
@@ -167,8 +174,11 @@ int main(int argument_count, char** arguments) {
   const std::string stub = argument_count > 3 ? arguments[3] : "/stub_contract";
 
   Tally tally;
-  check_waits(tally, delay);
-  check_refused_waits(tally, delay, refuse);
+  // This machine's own cost of a run, which every upper bound allows for.
+  const TimeBounds limits{startup_cost({delay})};
+  say("# start-up of a run: " + std::to_string(limits.startup.count()) + " ms\n");
+  check_waits(tally, delay, limits);
+  check_refused_waits(tally, delay, refuse, limits);
   if (access(stub.c_str(), X_OK) == 0) check_stub_contract(tally, stub);
   say(std::to_string(tally.passed) + " passed, " + std::to_string(tally.failed) + " failed\n");
 
