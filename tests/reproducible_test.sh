@@ -38,6 +38,9 @@ if cmp "$built" "$again"; then
   pass "same bytes"
   rm -rf "$work"
 else
-  fail "same bytes"
+  # Where the two differ, section by section, where diffoscope is installed.
+  where="$(cmp "$built" "$again" 2>&1 | head -1)"
+  if command -v diffoscope >/dev/null; then where+=$'\n'$(diffoscope --text - "$built" "$again" 2>&1 | head -40); fi
+  fail "same bytes" "$where"
 fi
 finish
