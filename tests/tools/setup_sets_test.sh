@@ -3,7 +3,7 @@
 # architecture on amd64 only, plain on i386, and no Wine or i386 name where no x86 processor runs
 # it; a cross compiler and the boot's packages for every other row of targets.tsv, never for the
 # host's own; and every package the tests start a program from (catatonit among them, which
-# podman only recommends).
+# podman only recommends). A row's package that the host's apt lacks is named and left out.
 # Usage: setup_sets_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -52,5 +52,31 @@ for row in "${hosts[@]}"; do
     fi
   done
 done
+
+# As root, with a row whose cross compiler this host's apt lacks (stand-ins for apt and dpkg):
+# that package is named and left out, and what is missing beside it is installed.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/project" "$work/bin"
+cp -r "$source_dir/tools" "$work/project/"
+awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $2 = "nowhere"; $6 = "g++-nowhere-linux-gnu" } 1' \
+  "$source_dir/targets.tsv" >"$work/project/targets.tsv"
+printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
+# Installed: all but the nowhere compiler and cpio.
+printf '#!/bin/sh\ncase "$*" in *g++-nowhere-linux-gnu* | *" cpio") exit 1 ;; esac\necho "install ok installed"\n' \
+  >"$work/bin/dpkg-query"
+printf '#!/bin/sh\ncase "$*" in *nowhere*) exit 100 ;; esac\n' >"$work/bin/apt-cache"
+printf '#!/bin/sh\necho "$*" >>"%s"\n' "$work/apt-get" >"$work/bin/apt-get"
+chmod +x "$work/bin/"*
+output=$(cd "$work/project" && PATH=$work/bin:$PATH DELAY_HOST_ARCH=amd64 tools/setup test 2>&1)
+status=$?
+installed=$(grep -E '^(-[a-z]+ )*install' "$work/apt-get")
+if [ $status -eq 0 ] && grep -q "not available here: g++-nowhere-linux-gnu" <<<"$output" &&
+  grep -qw cpio <<<"$installed" && ! grep -q nowhere <<<"$installed"; then
+  pass "a row's package the host's apt lacks: named, left out, and the rest installed"
+else
+  fail "a row's package the host's apt lacks: named, left out, and the rest installed" \
+    "status $status: $output; apt-get: $(cat "$work/apt-get")"
+fi
 
 finish

@@ -3,7 +3,8 @@
 # every package installed, so that its set-up installs nothing): one preset fails, one passes
 # with a test that CTest reported not run, one passes. The summary shows each as it went, with
 # the "not run here" note, every preset runs although one failed, and the status is non-zero.
-# Then, for an amd64 and an arm64 host (DELAY_HOST_ARCH), which presets it runs by default.
+# A row whose compiler is not there is shown as not available here, and stops nothing. Then, for
+# an amd64 and an arm64 host (DELAY_HOST_ARCH), which presets it runs by default.
 # Usage: test_command_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -60,6 +61,20 @@ if [ "$(paste -sd' ' "$work/ran")" = "release linux-armhf linux-s390x" ]; then
 else
   fail "every preset ran, in order" "$(paste -sd' ' "$work/ran")"
 fi
+
+# A row whose cross compiler this host's apt lacks: shown as not available here, never built,
+# and no failure of the others.
+awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $3 = "linux-nowhere"; $5 = "nowhere-linux-gnu"
+  $6 = "g++-nowhere-linux-gnu"; $2 = "nowhere" } 1' "$source_dir/targets.tsv" >"$work/project/targets.tsv"
+output=$(run_test_command release linux-nowhere)
+status=$?
+if [ $status -eq 0 ] && grep -Eq "^linux-nowhere +n/a +- +not available here: no g\+\+-nowhere-linux-gnu" <<<"$output" &&
+  [ "$(paste -sd' ' "$work/ran")" = release ]; then
+  pass "a row without its compiler: not available here, and nothing else stops"
+else
+  fail "a row without its compiler: not available here, and nothing else stops" "status $status: $output"
+fi
+cp "$source_dir/targets.tsv" "$work/project/targets.tsv"
 
 # For each kind of host, every workflow preset the project has (read from the presets by CMake
 # itself), but for those of the host's own row, which the native presets repeat; the images last.
