@@ -38,8 +38,17 @@ echo "Test project build/$preset"
 [ "$preset" = "$STAND_IN_FAILS" ] && { echo "Errors while running CTest"; exit 8; }
 exit 0
 STAND_IN
-printf '#!/bin/sh\necho "install ok installed"\n' >"$work/bin/dpkg-query"
-chmod +x "$work/bin/cmake" "$work/bin/dpkg-query"
+# Every package installed, but for those matching STAND_IN_NOT_INSTALLED; the set-up's apt-get
+# then "installs" a compiler by putting STAND_IN_INSTALLS on PATH.
+# shellcheck disable=SC2016 # the stand-ins' own variables
+printf '#!/bin/sh\ncase "$*" in *"${STAND_IN_NOT_INSTALLED:-}"*) [ -z "$STAND_IN_NOT_INSTALLED" ] || exit 1 ;; esac\necho "install ok installed"\n' \
+  >"$work/bin/dpkg-query"
+# shellcheck disable=SC2016 # the stand-ins' own variables
+printf '#!/bin/sh\n[ "$1" != install ] || { printf "#!/bin/sh\\n" >"%s/$STAND_IN_INSTALLS"; chmod +x "%s/$STAND_IN_INSTALLS"; }\n' \
+  "$work/bin" "$work/bin" >"$work/bin/apt-get"
+printf '#!/bin/sh\nexit 0\n' >"$work/bin/apt-cache"
+printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
+chmod +x "$work/bin/"*
 
 run_test_command() {
   : >"$work/ran"
@@ -74,6 +83,16 @@ if [ $status -eq 0 ] && grep -Eq "^linux-nowhere +n/a +- +not available here: no
 else
   fail "a row without its compiler: not available here, and nothing else stops" "status $status: $output"
 fi
+# The same row, with the compiler that the set-up installs: it is looked for after the set-up,
+# and the row runs.
+output=$(STAND_IN_NOT_INSTALLED=g++-nowhere-linux-gnu STAND_IN_INSTALLS=nowhere-linux-gnu-g++ \
+  run_test_command linux-nowhere)
+if [ "$(paste -sd' ' "$work/ran")" = linux-nowhere ]; then
+  pass "a row whose compiler the set-up installs runs"
+else
+  fail "a row whose compiler the set-up installs runs" "$output"
+fi
+rm -f "$work/bin/nowhere-linux-gnu-g++"
 cp "$source_dir/targets.tsv" "$work/project/targets.tsv"
 
 # For each kind of host, every workflow preset the project has (read from the presets by CMake
