@@ -1,8 +1,8 @@
 # This build's row of targets.tsv (DELAY_ROW_<column>): the row that DELAY_TARGET names, as a
 # cross preset states it, or for a native build the row of this machine's processor (on ARM, of
-# the compiler's float ABI). DELAY_LINUX_ARCH is the row's file among src/platform/linux_arch/ and
+# the compiler's float ABI). DELAY_ARCH is the row's arch file in src/linux/arch/ and
 # DELAY_DEBIAN_ARCH its Debian architecture; both are empty where no row fits the build.
-set(DELAY_LINUX_ARCH "")
+set(DELAY_ARCH "")
 set(DELAY_DEBIAN_ARCH "")
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
@@ -26,10 +26,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   endif()
   if(DELAY_TARGET)
     # Every column the build reads, and only those.
-    delay_target_read(${DELAY_TARGET} DELAY_ROW debian stub stack_align elf_machine arm_baseline
+    delay_target_read(${DELAY_TARGET} DELAY_ROW debian arch stack_align elf_machine arm_baseline
                       qemu_cpu archive
                       boot_qemu boot_options kernel_arch kernel_package console)
-    set(DELAY_LINUX_ARCH ${DELAY_ROW_stub})
+    set(DELAY_ARCH ${DELAY_ROW_arch})
     set(DELAY_DEBIAN_ARCH ${DELAY_ROW_debian})
   endif()
 endif()

@@ -5,14 +5,14 @@ set(freestanding -fno-stack-protector -fno-exceptions -fno-rtti -fno-asynchronou
                  -fno-builtin)
 
 # Windows splits its command line by the C runtime's rules (our own copy of them, without one).
-add_library(delay_windows_command_line STATIC EXCLUDE_FROM_ALL src/platform/windows_command_line.cpp)
-target_include_directories(delay_windows_command_line PUBLIC src/platform)
+add_library(delay_windows_command_line STATIC EXCLUDE_FROM_ALL src/windows/command_line.cpp)
+target_include_directories(delay_windows_command_line PUBLIC src/windows)
 target_link_libraries(delay_windows_command_line PRIVATE delay_flags)
 
 if(WIN32)
   # Our own start-up, on three KERNEL32 functions that every 32-bit Windows has: GetCommandLineA,
   # Sleep and ExitProcess. Nothing else is linked, not even the compiler's helper library.
-  target_sources(delay PRIVATE src/platform/start_windows.cpp)
+  target_sources(delay PRIVATE src/windows/start.cpp)
   target_link_libraries(delay PRIVATE delay_windows_command_line kernel32)
   # The x64 ABI wants unwind data for every function that calls, so that the system can walk
   # the stack (a debugger, a crash report): two small sections, 1 KB at the file alignment.
@@ -29,7 +29,7 @@ if(WIN32)
   # The version resource and the manifest, from the project's version and description.
   enable_language(RC)
   set(DELAY_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/delay.manifest)
-  configure_file(src/platform/windows/delay.manifest.in ${DELAY_MANIFEST} @ONLY)
+  configure_file(src/windows/delay.manifest.in ${DELAY_MANIFEST} @ONLY)
   # The lowest versions each loader takes: 4.0 for 32-bit Windows (95 and NT 4.0), 5.2 for 64-bit.
   # The version resource's FILEOS says the same: any 32-bit Windows, or NT only for x64.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -41,38 +41,37 @@ if(WIN32)
     set(minor 0)
     set(DELAY_FILEOS VOS__WINDOWS32)
   endif()
-  configure_file(src/platform/windows/version.rc.in version.rc @ONLY)
+  configure_file(src/windows/version.rc.in version.rc @ONLY)
   target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
-  target_link_options(delay PRIVATE -nostdlib -Wl,-e,delay_start
+  target_link_options(delay PRIVATE -nostdlib -Wl,-e,windows_start
     -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
     -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}
     # Relocatable and not executable where data is: ASLR and NX, which older loaders ignore.
     -Wl,--dynamicbase -Wl,--nxcompat
     -Wl,--no-insert-timestamp)  # no link time in the header: same sources, same bytes
 elseif(DELAY_FREESTANDING)
-  if(NOT DELAY_LINUX_ARCH)
+  if(NOT DELAY_ARCH)
     message(FATAL_ERROR "No start-up of our own for ${CMAKE_SYSTEM_PROCESSOR}: "
                         "configure with -DDELAY_FREESTANDING=OFF")
   endif()
   # No C library: our own start-up and Sleep as raw system calls, so that a run is execve, the
   # one wait and exit. Still a position-independent executable with nothing left to relocate.
-  # The architecture's entry stub and how to build on it, shared with the stub's own test.
-  add_library(delay_linux_stub INTERFACE)
-  target_sources(delay_linux_stub INTERFACE
-                 ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/linux_arch/${DELAY_LINUX_ARCH}.cpp)
-  target_include_directories(delay_linux_stub INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src/platform)
-  target_compile_options(delay_linux_stub INTERFACE ${freestanding})
-  set_target_properties(delay_linux_stub PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
+  # The row's arch file and how to build on it, shared with the arch file's own test.
+  add_library(delay_linux_arch INTERFACE)
+  target_sources(delay_linux_arch INTERFACE
+                 ${CMAKE_CURRENT_SOURCE_DIR}/src/linux/arch/${DELAY_ARCH}.cpp)
+  target_include_directories(delay_linux_arch INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src/linux)
+  target_compile_options(delay_linux_arch INTERFACE ${freestanding})
+  set_target_properties(delay_linux_arch PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
   # --no-dynamic-linker as well: not every architecture's compiler driver passes it for -static-pie.
-  target_link_options(delay_linux_stub INTERFACE -nostdlib -static-pie -Wl,--no-dynamic-linker
+  target_link_options(delay_linux_arch INTERFACE -nostdlib -static-pie -Wl,--no-dynamic-linker
                       -Wl,-z,noexecstack -Wl,-z,relro -Wl,-z,now -Wl,--build-id=none)
-  target_sources(delay PRIVATE src/platform/start_linux_freestanding.cpp
-                               src/platform/sleep_linux_freestanding.cpp)
-  target_link_libraries(delay PRIVATE delay_linux_stub)
+  target_sources(delay PRIVATE src/linux/start.cpp src/linux/sleep.cpp)
+  target_link_libraries(delay PRIVATE delay_linux_arch)
   target_compile_options(delay_core PRIVATE ${freestanding})
   set_target_properties(delay_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 else()
-  target_sources(delay PRIVATE src/main.cpp src/platform/sleep_linux.cpp)
+  target_sources(delay PRIVATE src/linux/main.cpp src/linux/sleep_libc.cpp)
   if(DELAY_STATIC)
     # Runs with no shared library at all and stays position independent.
     set_target_properties(delay PROPERTIES POSITION_INDEPENDENT_CODE ON)

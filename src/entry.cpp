@@ -1,7 +1,6 @@
 #include "entry.h"
 
-#include "milliseconds.h"
-#include "seconds.h"
+#include "conversion.h"
 #include "sleep.h"
 
 namespace delay {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "windows_command_line.h"
+#include "command_line.h"
 
 namespace delay {
 namespace {

@@ -1,11 +1,11 @@
-// The seconds conversion and the millisecond count, through the cases scripts depend on.
+// The seconds conversion and the millisecond count, by the rules below the docs' tables: the
+// cases a user reads there run through the entry (entry_test.cpp), and are not written again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "milliseconds.h"
-#include "seconds.h"
+#include "conversion.h"
 
 namespace delay {
 namespace {
@@ -27,24 +27,17 @@ TEST_P(Conversion, GivesTheSecondsAndTheMillisecondCount) {
   EXPECT_EQ(to_milliseconds(seconds), c.milliseconds);
 }
 
-// "\xA0\x35" is the byte 0xA0, then "5".
+// "\x85\x35" is the byte 0x85 (NEL in Latin-1), then "5".
 INSTANTIATE_TEST_SUITE_P(
     Cases, Conversion,
-    testing::Values(
-        Case{"", 0, 0}, Case{"0", 0, 0}, Case{"5", 5, 5000}, Case{" 5", 5, 5000},
-        Case{"\t7", 7, 7000}, Case{"\n7", 7, 7000}, Case{"\v7", 7, 7000}, Case{"\f7", 7, 7000},
-        Case{"\r7", 7, 7000}, Case{" \t\r\n 7", 7, 7000}, Case{"+5", 5, 5000}, Case{"007", 7, 7000},
-        Case{"5x", 5, 5000}, Case{"12 34", 12, 12000}, Case{"3.9", 3, 3000}, Case{"1e3", 1, 1000},
-        Case{"0x10", 0, 0}, Case{"x5", 0, 0}, Case{"- 5", 0, 0}, Case{"+-5", 0, 0},
-        Case{"--5", 0, 0}, Case{"-", 0, 0}, Case{"\xA0\x35", 0, 0}, Case{"\x85\x35", 0, 0},
-        Case{"5\xB9", 5, 5000}, Case{"-1", -1, 4294966296u}, Case{"-0", 0, 0},
-        // The largest count reached without wrap-around, and the first one past it.
-        Case{"4294967", 4294967, 4294967000u}, Case{"4294968", 4294968, 704},
-        Case{"2147483647", 2147483647, 4294966296u}, Case{"2147483648", INT32_MIN, 0},
-        Case{"-2147483648", INT32_MIN, 0}, Case{"4294967296", 0, 0}, Case{"4294967301", 5, 5000},
-        Case{"9999999999", 1410065407, 1316133912u},
-        // 10^300 is a multiple of 2^32: hundreds of digits wrap without trouble.
-        Case{std::string("1").append(300, '0'), 0, 0}, Case{std::string(300, '0') + "5", 5, 5000}));
+    testing::Values(Case{"0", 0, 0}, Case{" \t\r\n 7", 7, 7000}, Case{"1e3", 1, 1000},
+                    Case{"0x10", 0, 0}, Case{"--5", 0, 0}, Case{"-", 0, 0}, Case{"-0", 0, 0},
+                    Case{"\x85\x35", 0, 0}, Case{"5\xB9", 5, 5000},
+                    // 2^32 wraps to 0, and 2^32 + 5 to 5, in the digits already.
+                    Case{"4294967296", 0, 0}, Case{"4294967301", 5, 5000},
+                    // 10^300 is a multiple of 2^32: hundreds of digits wrap without trouble.
+                    Case{std::string("1").append(300, '0'), 0, 0},
+                    Case{std::string(300, '0') + "5", 5, 5000}));
 
 // Every value of a leading byte before "7": only the six spaces are skipped, only one sign
 // counts, and no byte of 0x80-0xFF is taken for a space or a digit.

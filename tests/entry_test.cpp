@@ -1,4 +1,5 @@
-// The entry's one decision: no argument, no call; otherwise exactly one call of Sleep.
+// The entry, with a Sleep of the test's own that records its calls: every rule the docs state
+// (tests/doc_cases.h) gives exactly its one call, or none; and what the docs cannot show.
 #include "entry.h"
 
 #include <gtest/gtest.h>
@@ -6,37 +7,52 @@
 #include <cstdint>
 #include <vector>
 
-#include "recording_sleep.h"
+#include "doc_cases.h"
+#include "sleep.h"
 
-namespace delay {
 namespace {
+
+std::vector<std::uint32_t>& recorded_sleeps() {
+  static std::vector<std::uint32_t> calls;
+  return calls;
+}
 
 std::vector<std::uint32_t> sleeps_of(int argument_count, const char* const* arguments) {
   recorded_sleeps().clear();
-  delay_entry(argument_count, arguments);
+  delay::delay_entry(argument_count, arguments);
   return recorded_sleeps();
 }
 
-TEST(Entry, WithoutArgumentCallsNoSleep) {
-  const char* const name_only[] = {"delay", nullptr};
-  EXPECT_TRUE(sleeps_of(1, name_only).empty());
+}  // namespace
+
+// In place of the platform's; on Windows it comes before KERNEL32's on the link line.
+extern "C" void DELAY_SLEEP_CALL Sleep(SleepMilliseconds milliseconds) {
+  recorded_sleeps().push_back(static_cast<std::uint32_t>(milliseconds));
+}
+
+namespace {
+
+class Documented : public testing::TestWithParam<DocCase> {};
+
+TEST_P(Documented, GivesOneSleepOfTheDocumentedCountOrNone) {
+  const DocCase& c = GetParam();
+  std::vector<const char*> vector{"delay"};
+  for (const std::string& argument : c.arguments) vector.push_back(argument.c_str());
+  vector.push_back(nullptr);
+  std::vector<std::uint32_t> expected;
+  if (c.milliseconds) expected.push_back(*c.milliseconds);
+  EXPECT_EQ(sleeps_of(static_cast<int>(vector.size() - 1), vector.data()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Documented, testing::ValuesIn(documented_cases()), DocCaseName());
+
+// The test runs through tests/docs/doc_rules.py, which hands over the cases: none is a fault.
+TEST(DocumentedCases, AreHandedOver) { EXPECT_FALSE(documented_cases().empty()); }
+
+TEST(Entry, WithAnEmptyVectorCallsNoSleep) {
   // Some start-ups hand over an empty vector.
   const char* const empty[] = {nullptr};
   EXPECT_TRUE(sleeps_of(0, empty).empty());
-}
-
-TEST(Entry, CallsSleepOnceWithTheMillisecondCount) {
-  const char* const five[] = {"delay", "5", nullptr};
-  EXPECT_EQ(sleeps_of(2, five), std::vector<std::uint32_t>{5000});
-  const char* const minus_one[] = {"delay", "-1", nullptr};
-  EXPECT_EQ(sleeps_of(2, minus_one), std::vector<std::uint32_t>{4294966296u});
-}
-
-TEST(Entry, CallsSleepWithZeroForTextThatIsNoNumber) {
-  const char* const no_number[] = {"delay", "x5", nullptr};
-  EXPECT_EQ(sleeps_of(2, no_number), std::vector<std::uint32_t>{0});
-  const char* const empty_text[] = {"delay", "", nullptr};
-  EXPECT_EQ(sleeps_of(2, empty_text), std::vector<std::uint32_t>{0});
 }
 
 TEST(Entry, NeverReadsTheArgumentsAfterTheFirst) {
@@ -46,4 +62,3 @@ TEST(Entry, NeverReadsTheArgumentsAfterTheFirst) {
 }
 
 }  // namespace
-}  // namespace delay

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "doc_cases.h"
 #include "refused_waits.h"
 #include "time_bounds.h"
 
@@ -131,20 +132,12 @@ bool wait_call_on_record(const Trace& trace) {
   });
 }
 
-struct TraceCase {
-  std::string name;
-  std::vector<std::string> arguments;
-  std::optional<std::uint32_t> milliseconds;  // none: no wait call at all
-};
-
-void PrintTo(const TraceCase& c, std::ostream* out) { *out << c.name; }
-
-class KernelSees : public testing::TestWithParam<TraceCase> {};
+class KernelSees : public testing::TestWithParam<DocCase> {};
 
 // Runs the case under strace until its wait call shows or it ends; a wait of hours or days is
 // cut short by killing tracer and tracee together once the call is on record.
 TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
-  const TraceCase& c = GetParam();
+  const DocCase& c = GetParam();
   const std::string trace_path = temporary_path();
   const bool long_wait = c.milliseconds.value_or(0) > 0;
   ChildProcess tracer(traced_command(trace_path, c.arguments));
@@ -185,58 +178,9 @@ TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, KernelSees,
-                         testing::Values(TraceCase{"none", {}, std::nullopt},
-                                         TraceCase{"empty", {""}, 0}, TraceCase{"x5", {"x5"}, 0},
-                                         TraceCase{"two_pow_31", {"2147483648"}, 0},
-                                         TraceCase{"five_then_nine", {"5", "9"}, 5000},
-                                         TraceCase{"spaces_sign_zeros", {" \t+007.5"}, 7000},
-                                         TraceCase{"minus_one", {"-1"}, 4294966296u},
-                                         TraceCase{"int_max", {"2147483647"}, 4294966296u},
-                                         TraceCase{"largest_unwrapped", {"4294967"}, 4294967000u},
-                                         TraceCase{"first_wrapped", {"4294968"}, 704},
-                                         TraceCase{"ten_digits", {"9999999999"}, 1316133912u}),
-                         [](const testing::TestParamInfo<TraceCase>& param_info) {
-                           return param_info.param.name;
-                         });
-
-std::string from_hex(std::string_view hex) {
-  std::string bytes;
-  for (std::size_t at = 0; at + 1 < hex.size(); at += 2)
-    bytes.push_back(static_cast<char>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16)));
-  return bytes;
-}
-
-// The rules the README and the man page state, when tests/docs/doc_rules.py names its cases in
-// DELAY_DOC_CASES: NAME, the milliseconds or "none", then each argument in hex, tab-separated.
-std::vector<TraceCase> documented_cases() {
-  std::vector<TraceCase> cases;
-  const char* path = std::getenv("DELAY_DOC_CASES");
-  if (path == nullptr) return cases;
-  std::ifstream file(path);
-  for (std::string line; std::getline(file, line);) {
-    // Every field, an empty last one too (an empty argument).
-    std::vector<std::string> fields{""};
-    for (const char byte : line) {
-      if (byte == '\t') {
-        fields.emplace_back();
-      } else {
-        fields.back().push_back(byte);
-      }
-    }
-    if (fields.size() < 2) continue;
-    TraceCase c{fields[0], {}, std::nullopt};
-    if (fields[1] != "none") c.milliseconds = static_cast<std::uint32_t>(std::stoul(fields[1]));
-    for (std::size_t i = 2; i < fields.size(); ++i) c.arguments.push_back(from_hex(fields[i]));
-    cases.push_back(c);
-  }
-  return cases;
-}
-
+// Every case is a rule the docs state (tests/doc_cases.h); tests/docs/doc_rules.py runs this.
 INSTANTIATE_TEST_SUITE_P(Documented, KernelSees, testing::ValuesIn(documented_cases()),
-                         [](const testing::TestParamInfo<TraceCase>& param_info) {
-                           return param_info.param.name;
-                         });
+                         DocCaseName());
 
 // The wait calls in the order the binary tries them when the kernel refuses one.
 std::vector<std::string> wait_call_names() {
@@ -248,7 +192,7 @@ std::vector<std::string> wait_call_names() {
   return names;
 }
 
-// How many of the `all` forms the filter refuses (tests/kernel/refuse_calls.cpp).
+// How many of the `all` forms the filter refuses (tests/checker/refuse_calls.cpp).
 std::size_t refused_forms(std::string_view which, std::size_t all) {
   if (which == "first") return 1;
   if (which == "clocks") return all - 1;
@@ -257,7 +201,7 @@ std::size_t refused_forms(std::string_view which, std::size_t all) {
 
 class KernelRefuses : public testing::TestWithParam<RefusedWait> {};
 
-// With wait calls refused by a seccomp filter (tests/kernel/refuse_calls): the binary tries the
+// With wait calls refused by a seccomp filter (tests/checker/refuse_calls): the binary tries the
 // next form, with the same timespec in that form's own layout, and waits, or ends with status 1
 // when none is left. Natively only (CMake registers it so): under qemu-user the filter would judge
 // the emulator's calls, not the program's.

@@ -5,7 +5,7 @@ built program: each row's arguments, read from the row, and the wait it says the
 
 Writes every case to a file, one a line (NAME, the wait in milliseconds or "none" for no Sleep
 call at all, then each argument in hex; tab-separated), and runs COMMAND with DELAY_DOC_CASES
-naming it: the process tests' trace of the Sleep count, natively, under qemu-user or under Wine.
+naming it: the unit tests' entry and the trace of the Sleep count, natively, under qemu-user or under Wine.
 A row that cannot be read fails, naming it, so that no row goes unchecked. The README's rows
 that give a rule in words are checked from the words' own examples.
 """

@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "milliseconds.h"
-#include "seconds.h"
+#include "conversion.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Boots Debian's own kernel for the target under qemu-system with an initramfs that holds only
 # the checks (as /init, PID 1), the binary, the helper that refuses calls and, where the build has
-# one, the entry stub's own test, and passes when the checks' closing line on the serial console
+# one, the arch file's contract, and passes when the checks' closing line on the serial console
 # says that all passed. A missing closing line (a crash, a hang past the time limit) fails, and so
 # does a kernel that cannot be fetched: every target boots, on every host.
 # Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY REFUSE_CALLS
-#        [STUB_CONTRACT] -- QEMU_SYSTEM...
+#        [ARCH_CONTRACT] -- QEMU_SYSTEM...
 set -u
 cache=$1
 kernel_arch=$2
@@ -15,8 +15,8 @@ checks=$5
 delay=$6
 refuse_calls=$7
 shift 7
-stub_contract=""
-[ "$1" = -- ] || { stub_contract=$1; shift; }
+arch_contract=""
+[ "$1" = -- ] || { arch_contract=$1; shift; }
 shift
 machine=("$@")
 
@@ -29,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/root/dev"
 cp "$checks" "$work/root/init" && cp "$delay" "$work/root/delay" &&
   cp "$refuse_calls" "$work/root/refuse_calls" &&
-  { [ -z "$stub_contract" ] || cp "$stub_contract" "$work/root/stub_contract"; } &&
+  { [ -z "$arch_contract" ] || cp "$arch_contract" "$work/root/arch_contract"; } &&
   (cd "$work/root" && find . | cpio --quiet -o -H newc) >"$work/initramfs.cpio" || exit 1
 
 # -no-reboot with panic=-1: a crash of /init ends qemu at once instead of hanging.

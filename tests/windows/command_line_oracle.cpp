@@ -12,7 +12,7 @@
 
 #include "milliseconds.h"
 #include "seconds.h"
-#include "windows_command_line.h"
+#include "command_line.h"
 
 namespace {
 

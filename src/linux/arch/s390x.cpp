@@ -4,7 +4,7 @@
 // the stack pointer (r15) and the vector right above it; every call needs a 160-byte register
 // save area below an 8-byte aligned stack pointer, whose first word, the back chain, is zero
 // where the chain ends.
-#include "linux_arch.h"
+#include "linux.h"
 
 asm(R"(
   .text
@@ -17,7 +17,7 @@ _start:
   aghi %r15, -160
   lghi %r0, 0
   stg %r0, 0(%r15)
-  brasl %r14, start_delay
+  brasl %r14, linux_start
   .word 0
   .size _start, . - _start
 

@@ -1,13 +1,13 @@
 #pragma once
 
-// The cases of a kernel or sandbox that refuses forms of the wait (tests/kernel/refuse_calls.cpp),
+// The cases of a kernel or sandbox that refuses forms of the wait (tests/checker/refuse_calls.cpp),
 // shared by the trace test, which reads the calls, and the own-kernel checks, which time them.
 #include <chrono>
 
 struct RefusedWait {
   const char* name;
   const char* error;  // what the filter answers: ENOSYS or EPERM
-  const char* which;  // first, clocks, waits or yield: see tests/kernel/refuse_calls.cpp
+  const char* which;  // first, clocks, waits or yield: see tests/checker/refuse_calls.cpp
   const char* argument;
   int status;
   std::chrono::milliseconds wait;  // the whole wait, made by the first form not refused

@@ -3,7 +3,7 @@
 // The kernel leaves the argument count at the stack pointer and the vector right above it;
 // calls need the stack aligned to 8 bytes. ARM state, stated here: the compiler may default to
 // Thumb, and the linker bridges the two.
-#include "linux_arch.h"
+#include "linux.h"
 
 asm(R"(
   .syntax unified
@@ -17,7 +17,7 @@ _start:
   ldr r0, [sp]
   add r1, sp, #4
   bic sp, sp, #7
-  bl start_delay
+  bl linux_start
   udf #0
   .size _start, . - _start
 

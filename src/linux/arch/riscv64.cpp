@@ -2,7 +2,7 @@
 // a0. The kernel leaves the argument count at the stack pointer and the vector right above it;
 // calls need the stack aligned to 16 bytes, and gp must hold the global pointer before any code
 // that the linker may have relaxed against it.
-#include "linux_arch.h"
+#include "linux.h"
 
 asm(R"(
   .text
@@ -17,7 +17,7 @@ _start:
   ld a0, 0(sp)
   addi a1, sp, 8
   andi sp, sp, -16
-  call start_delay
+  call linux_start
   unimp
   .size _start, . - _start
 

@@ -4,10 +4,9 @@
 #include <asm/unistd.h>
 
 #include "entry.h"
-#include "linux_arch.h"
-#include "linux_process.h"
+#include "linux.h"
 
-extern "C" [[noreturn]] void start_delay(long argument_count, const char* const* arguments) {
+extern "C" [[noreturn]] void linux_start(long argument_count, const char* const* arguments) {
   delay::delay_entry(static_cast<int>(argument_count), arguments);
   end_process(0);
 }

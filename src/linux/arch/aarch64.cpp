@@ -1,7 +1,7 @@
 // Linux on arm64: `svc #0` takes the number in x8 and the arguments in x0 to x3, and returns in
 // x0. The kernel leaves the argument count at the stack pointer, already aligned to 16 bytes,
 // and the vector right above it.
-#include "linux_arch.h"
+#include "linux.h"
 
 asm(R"(
   .text
@@ -12,7 +12,7 @@ _start:
   mov x30, #0
   ldr x0, [sp]
   add x1, sp, #8
-  bl start_delay
+  bl linux_start
   brk #0
   .size _start, . - _start
 

@@ -1,13 +1,14 @@
-// A start_delay of the tests' own, linked with an architecture's entry stub in place of the
-// program's, to check what the stub hands to C++: the stack aligned as the architecture's ABI
-// requires at the call (DELAY_STACK_ALIGNMENT bytes), and the argument count and vector as the
-// kernel passed them. Run with the arguments "one", "two words" and "" (empty); it prints what it
-// saw and exits 0 when all of it holds, 1 otherwise. Like the program, it has no C library.
+// A linux_start of the tests' own, linked with an arch file (src/linux/arch/) in place of the
+// program's start-up, to check what its entry stub hands to C++: the stack aligned as the
+// architecture's ABI requires at the call (DELAY_STACK_ALIGNMENT bytes), and the argument count
+// and vector as the kernel passed them. Run with the arguments "one", "two words" and "" (empty);
+// it prints what it saw and exits 0 when all of it holds, 1 otherwise. Like the program, it has no
+// C library.
 #include <asm/unistd.h>
 
 #include <cstdint>
 
-#include "linux_arch.h"
+#include "linux.h"
 
 // Raw memory from the kernel, walked by hand: there is no C library to do it.
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic,cppcoreguidelines-pro-bounds-constant-array-index)
@@ -47,7 +48,7 @@ void say_number(std::uintptr_t number) {
 
 }  // namespace
 
-extern "C" [[noreturn]] void start_delay(long argument_count, const char* const* arguments) {
+extern "C" [[noreturn]] void linux_start(long argument_count, const char* const* arguments) {
   // The call frame's address is the stack pointer at the call, by the unwinding rules (on s390x
   // 160 bytes above it, which keeps every alignment up to 32).
   const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_dwarf_cfa());
@@ -67,7 +68,7 @@ extern "C" [[noreturn]] void start_delay(long argument_count, const char* const*
     say("]\n");
   }
   ok = ok && same(arguments[1], "one") && same(arguments[2], "two words") && same(arguments[3], "");
-  say(ok ? "stub contract: ok\n" : "stub contract: broken\n");
+  say(ok ? "arch contract: ok\n" : "arch contract: broken\n");
   for (;;) linux_syscall(__NR_exit_group, ok ? 0 : 1);
 }
 // NOLINTEND(cppcoreguidelines-pro-bounds-pointer-arithmetic,cppcoreguidelines-pro-bounds-constant-array-index)

@@ -1,7 +1,7 @@
 // Linux on x86-64: `syscall` takes the number in rax and the arguments in rdi, rsi, rdx and r10,
 // returns in rax and clobbers rcx and r11. The kernel leaves the argument count at the stack
 // pointer and the vector right above it; calls need the stack aligned to 16 bytes.
-#include "linux_arch.h"
+#include "linux.h"
 
 asm(R"(
   .text
@@ -12,7 +12,7 @@ _start:
   mov (%rsp), %rdi
   lea 8(%rsp), %rsi
   and $-16, %rsp
-  call start_delay
+  call linux_start
   hlt
   .size _start, . - _start
 

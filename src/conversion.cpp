@@ -1,4 +1,4 @@
-#include "seconds.h"
+#include "conversion.h"
 
 namespace delay {
 namespace {
@@ -24,6 +24,11 @@ Seconds to_seconds(const char* text) {
   if (negative) value = 0u - value;
 
   return static_cast<Seconds>(value);
+}
+
+Milliseconds to_milliseconds(Seconds seconds) {
+  // Multiplying as unsigned keeps the two's-complement low bits and has no undefined overflow.
+  return static_cast<Milliseconds>(static_cast<std::uint32_t>(seconds) * 1000u);
 }
 
 }  // namespace delay

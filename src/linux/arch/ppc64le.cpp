@@ -5,7 +5,7 @@
 // r12, from which `_start` sets r2 to the TOC, and leaves the argument count at the stack pointer
 // with the vector right above it; calls need a 16-byte aligned stack with a minimal frame whose
 // back chain is zero.
-#include "linux_arch.h"
+#include "linux.h"
 
 asm(R"(
   .text
@@ -19,7 +19,7 @@ _start:
   clrrdi 1, 1, 4
   li 0, 0
   stdu 0, -32(1)
-  bl start_delay
+  bl linux_start
   nop
   trap
   .size _start, . - _start

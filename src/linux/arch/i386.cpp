@@ -2,7 +2,7 @@
 // esi, and returns in eax; our callers pass everything on the stack, and ebx and esi are theirs
 // to keep. The kernel leaves the argument count at the stack pointer and the vector right above
 // it; calls need the stack aligned to 16 bytes.
-#include "linux_arch.h"
+#include "linux.h"
 
 asm(R"(
   .text
@@ -16,7 +16,7 @@ _start:
   sub $8, %esp
   push %edx
   push %eax
-  call start_delay
+  call linux_start
   hlt
   .size _start, . - _start
 

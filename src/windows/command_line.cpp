@@ -1,4 +1,4 @@
-#include "windows_command_line.h"
+#include "command_line.h"
 
 namespace delay {
 namespace {

@@ -5,8 +5,7 @@
 #include <linux/time.h>
 #include <linux/time_types.h>
 
-#include "linux_arch.h"
-#include "linux_process.h"
+#include "linux.h"
 #include "sleep.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "command_line.h"
 #include "entry.h"
-#include "windows_command_line.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ constinit const char* const arguments[] = {"", first_argument, nullptr};
 
 // The image's entry point (the linker's -e), under one name for both widths. The loader gives a
 // 32-bit program's entry only a 4-byte aligned stack, hence the realignment.
-extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void delay_start() asm(
-    "delay_start");
+extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void windows_start() asm(
+    "windows_start");
 
-void delay_start() {
+void windows_start() {
   const int count =
       delay::split_windows_command_line(GetCommandLineA(), first_argument, sizeof first_argument);
   delay::delay_entry(count, arguments);

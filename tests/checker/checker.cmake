@@ -1,0 +1,62 @@
+# The checker (checker.cpp), one program built static for the target and run three ways: natively
+# where this machine's kernel runs the binary; under qemu-user otherwise (`checker`); and as the
+# first process of a boot of Debian's own kernel for the target (the row's boot_* and kernel_*
+# fields, targets.tsv) under qemu-system (`own_kernel`), since qemu-user translates the calls onto
+# this machine's kernel. refuse_calls runs a program with some of its calls refused by a seccomp
+# filter, for the checker and for the trace of the refused waits.
+add_executable(delay_checker checker/checker.cpp checker/child_process.cpp)
+add_executable(delay_refuse_calls checker/refuse_calls.cpp)
+foreach(program delay_checker delay_refuse_calls)
+  target_link_libraries(${program} PRIVATE delay_flags)
+  target_link_options(${program} PRIVATE -static)
+endforeach()
+
+# The arch file's contract, with a linux_start of the tests' own in place of the program's.
+set(arch_contract "")
+if(DELAY_FREESTANDING)
+  add_executable(delay_arch_contract checker/arch_contract.cpp)
+  target_link_libraries(delay_arch_contract PRIVATE delay_linux_arch delay_flags)
+  target_compile_definitions(delay_arch_contract PRIVATE
+                             DELAY_STACK_ALIGNMENT=${DELAY_ROW_stack_align})
+  set(arch_contract $<TARGET_FILE:delay_arch_contract>)
+endif()
+
+# Under the emulator CTest starts the checker through it, and the checker starts the binary so.
+set(runner "")
+if(DELAY_RUNNER)
+  set(runner --runner ${DELAY_RUNNER})
+endif()
+add_test(NAME checker COMMAND delay_checker ${runner} $<TARGET_FILE:delay>
+                              $<TARGET_FILE:delay_refuse_calls> ${arch_contract})
+
+if(NOT DELAY_RUNNER)
+  # The trace of the refused forms, natively only: under qemu-user a filter would judge the
+  # emulator's calls.
+  add_test(NAME refused_waits COMMAND delay_trace_test --gtest_filter=Refusals/*)
+  set_tests_properties(refused_waits PROPERTIES ENVIRONMENT "${trace_environment}")
+  set_property(TEST refused_waits APPEND PROPERTY ENVIRONMENT
+                                                  DELAY_REFUSE_CALLS=$<TARGET_FILE:delay_refuse_calls>)
+elseif(DELAY_ROW_boot_qemu)
+  if(DEFINED ENV{XDG_CACHE_HOME})
+    set(cache_home $ENV{XDG_CACHE_HOME})
+  else()
+    set(cache_home $ENV{HOME}/.cache)
+  endif()
+  set(DELAY_KERNEL_CACHE ${cache_home}/delay/kernels CACHE PATH
+      "Where the test boots keep Debian's kernels between runs.")
+  set(machine ${DELAY_ROW_boot_qemu})
+  separate_arguments(machine_options UNIX_COMMAND "${DELAY_ROW_boot_options}")
+  find_program(DELAY_QEMU_SYSTEM_${machine} ${machine} REQUIRED)
+  add_test(NAME own_kernel
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kernel/boot_test.sh ${DELAY_KERNEL_CACHE}
+                   ${DELAY_ROW_kernel_arch} ${DELAY_ROW_kernel_package} ${DELAY_ROW_console}
+                   $<TARGET_FILE:delay_checker> $<TARGET_FILE:delay>
+                   $<TARGET_FILE:delay_refuse_calls> ${arch_contract} --
+                   ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})
+  set_tests_properties(own_kernel PROPERTIES TIMEOUT 900)
+else()
+  delay_test_not_run(refused_waits "a seccomp filter under qemu-user judges the emulator's calls; \
+own_kernel checks the refused waits on the target's kernel")
+  delay_test_not_run(own_kernel "no kernel of its own to boot for ${CMAKE_SYSTEM_PROCESSOR} \
+here, and this machine cannot run it natively")
+endif()

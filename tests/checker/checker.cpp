@@ -1,0 +1,283 @@
+// The built executable as a script runs it, checked three ways by this one program: natively on
+// this machine's kernel, under the target's emulator (qemu-user, named by --runner) and as the
+// first process of a test boot of the target's own kernel. It runs the binary as a child
+// (tests/checker/child_process.h) and checks what a caller sees: the exit status, silence, how
+// long it takes (never early), a stop and continue, SIGINT, the argument vectors no other test
+// can hand over (2^16 arguments, 128 KiB arguments, every byte, a name that is a number, an empty
+// vector), the waits a kernel refuses and the arch file's contract. It prints one line per check
+// and a closing "N passed, N failed". As PID 1 it also sets up the console and powers the machine
+// off at the end; otherwise it exits non-zero on any failure.
+// Usage: checker [--runner EMULATOR] DELAY REFUSE_CALLS [ARCH_CONTRACT]
+//        (as PID 1: /delay, /refuse_calls and, where the build has one, /arch_contract)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/reboot.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "refused_waits.h"
+#include "time_bounds.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Outcome = ChildProcess::Outcome;
+
+// Straight to the console or the pipe, unbuffered, so that nothing is lost at power-off.
+void say(const std::string& line) {
+  for (std::size_t done = 0; done < line.size();) {
+    const ssize_t wrote = write(1, line.data() + done, line.size() - done);
+    if (wrote <= 0) return;
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
+std::string how_it_ended(const Outcome& outcome) {
+  if (outcome.timed_out) return "timed out";
+  if (WIFSIGNALED(outcome.status)) return "signal " + std::to_string(WTERMSIG(outcome.status));
+  return "exit " + std::to_string(WEXITSTATUS(outcome.status));
+}
+
+struct Tally {
+  int passed = 0;
+  int failed = 0;
+
+  void report(bool ok, const std::string& name, const Outcome& outcome) {
+    ++(ok ? passed : failed);
+    say(std::string(ok ? "ok" : "not ok") + " - " + name + " (" + how_it_ended(outcome) + ", " +
+        std::to_string(outcome.elapsed.count()) + " ms, " +
+        std::to_string(outcome.out.size() + outcome.err.size()) + " bytes written)\n");
+  }
+  static void not_here(const std::string& name, const std::string& reason) {
+    say("# not run here: " + name + ": " + reason + "\n");
+  }
+};
+
+// How the binary is started: directly, or through the emulator, whose -0 names argument 0.
+struct Runner {
+  std::string delay;
+  std::string emulator;  // empty: this kernel runs the binary itself
+
+  std::vector<std::string> command(const std::string& program,
+                                   const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command;
+    if (!emulator.empty()) command.push_back(emulator);
+    command.push_back(program);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+  }
+  std::vector<std::string> delay_with(const std::vector<std::string>& arguments) const {
+    return command(delay, arguments);
+  }
+  // Exactly this vector, argument 0 included.
+  ChildProcess start_vector(const std::vector<std::string>& vector) const {
+    if (emulator.empty()) return {delay, vector};
+    std::vector<std::string> whole{emulator, "-0", vector.at(0), delay};
+    whole.insert(whole.end(), vector.begin() + 1, vector.end());
+    return ChildProcess(whole);
+  }
+};
+
+// What the parent does to the child while it waits.
+enum class During : std::uint8_t { nothing, stop_and_continue, interrupt };
+
+Outcome run(ChildProcess& child, During during = During::nothing) {
+  if (during == During::stop_and_continue) {
+    // Half a second for the wait to begin, even when an emulator starts first on a busy machine;
+    // the stop then ends before its deadline.
+    std::this_thread::sleep_for(500ms);
+    child.send(SIGSTOP);
+    std::this_thread::sleep_for(1800ms);
+    child.send(SIGCONT);
+  } else if (during == During::interrupt) {
+    std::this_thread::sleep_for(200ms);
+    child.send(SIGINT);
+  }
+  return child.wait(20s);
+}
+
+Outcome run(const std::vector<std::string>& command, During during = During::nothing) {
+  ChildProcess child(command);
+  return run(child, during);
+}
+
+bool exited_with(const Outcome& outcome, int status) {
+  return !outcome.timed_out && WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == status &&
+         outcome.out.empty() && outcome.err.empty();
+}
+
+// Generous: a test boot runs under software emulation on a machine that may be busy.
+constexpr std::chrono::milliseconds kMargin = 3000ms;
+
+// Never early, and at most the wait, this machine's start-up of a run and the margin; a run that
+// waits nothing ends at once (tests/checker/time_bounds.h).
+bool took(const Outcome& outcome, std::chrono::milliseconds wanted, const TimeBounds& limits) {
+  const auto most = wanted == 0ms ? limits.at_once() : limits.after(wanted, kMargin);
+  return outcome.elapsed >= wanted && outcome.elapsed < most;
+}
+
+std::string waits(std::chrono::milliseconds wanted) {
+  return ": status 0, silent, waits " + std::to_string(wanted.count()) + " ms";
+}
+
+// The waits themselves; which argument gives which wait is the docs' and the unit table's.
+void check_waits(Tally& tally, const Runner& runner, const TimeBounds& limits) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::chrono::milliseconds wait;
+  };
+  const Case cases[] = {{"no argument", {}, 0ms}, {"x5", {"x5"}, 0ms}, {"1", {"1"}, 1000ms}};
+  for (const Case& c : cases) {
+    const Outcome outcome = run(runner.delay_with(c.arguments));
+    tally.report(exited_with(outcome, 0) && took(outcome, c.wait, limits), c.name + waits(c.wait),
+                 outcome);
+  }
+
+  const Outcome stopped = run(runner.delay_with({"3"}), During::stop_and_continue);
+  // A wait that paused its clock while stopped would end near 4.8 s after its start-up.
+  tally.report(exited_with(stopped, 0) && stopped.elapsed >= 3000ms &&
+                   stopped.elapsed < limits.after(3000ms, 1500ms),
+               "3 with a stop and continue: never early, keeps its deadline", stopped);
+
+  const Outcome interrupted = run(runner.delay_with({"60"}), During::interrupt);
+  tally.report(!interrupted.timed_out && WIFSIGNALED(interrupted.status) &&
+                   WTERMSIG(interrupted.status) == SIGINT && interrupted.out.empty() &&
+                   interrupted.err.empty(),
+               "60 with an interrupt: ends by SIGINT", interrupted);
+}
+
+std::string all_bytes_from_1_to_255() {
+  std::string bytes;
+  for (int byte = 1; byte <= 0xFF; ++byte) bytes.push_back(static_cast<char>(byte));
+  return bytes;
+}
+
+// The vectors that reach the start-up as the kernel lays them out, and that only a process can
+// be handed: the kernel's largest, every byte, later arguments, and argument 0 itself.
+void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits) {
+  // The longest single argument Linux passes: 128 KiB with its NUL.
+  constexpr std::size_t kLongest = (128 * 1024) - 1;
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+  };
+  const Case at_once[] = {
+      {"every byte from 1 to 255", {all_bytes_from_1_to_255()}},
+      {"128 KiB of letters", {std::string(kLongest, 'x')}},
+      {"128 KiB of bytes 0xFF", {std::string(kLongest, '\xFF')}},
+      {"128 KiB of spaces, then 0", {std::string(kLongest - 1, ' ') + "0"}},
+      {"0, then arguments that are numbers and options", {"0", "9", "x", "--help"}}};
+  for (const Case& c : at_once) {
+    const Outcome outcome = run(runner.delay_with(c.arguments));
+    tally.report(exited_with(outcome, 0) && took(outcome, 0ms, limits),
+                 std::string(c.name) + waits(0ms), outcome);
+  }
+
+  // The count passes through the start-up as a machine word. With 2^16 in the vector, a
+  // narrowing on the way to 16 bits or fewer leaves a count of 0, and the run would end at once.
+  std::vector<std::string> many((1U << 16U) - 1, "x");
+  many.front() = "1";
+  const Outcome counted = run(runner.delay_with(many));
+  tally.report(exited_with(counted, 0) && took(counted, 1000ms, limits),
+               "2^16 arguments, the first 1" + waits(1000ms), counted);
+
+  // A name that is itself a number is never taken for the first argument.
+  ChildProcess named = runner.start_vector({"30", "0"});
+  const Outcome name = run(named);
+  tally.report(exited_with(name, 0) && took(name, 0ms, limits),
+               "argument 0 is 30, argument 1 is 0" + waits(0ms), name);
+
+  // An empty vector, as a caller of execve may hand over: no argument, so no wait.
+  if (!runner.emulator.empty()) {
+    Tally::not_here("an empty argument vector", "qemu-user always hands its program a name");
+    return;
+  }
+  ChildProcess empty(runner.delay, {});
+  const Outcome none = run(empty);
+  tally.report(exited_with(none, 0) && took(none, 0ms, limits), "an empty vector" + waits(0ms),
+               none);
+}
+
+// A kernel or sandbox that refuses forms of the wait (tests/checker/refused_waits.h): the binary
+// still makes the whole wait by another form, and when it has none, it says so by status 1 at
+// once and still writes nothing.
+void check_refused_waits(Tally& tally, const Runner& runner, const std::string& refuse,
+                         const TimeBounds& limits) {
+  if (!runner.emulator.empty()) {
+    Tally::not_here("refused waits",
+                    "a seccomp filter under qemu-user judges the emulator's calls");
+    return;
+  }
+  for (const RefusedWait& c : kRefusedWaits) {
+    const Outcome outcome = run({refuse, c.error, c.which, runner.delay, c.argument});
+    const bool timed = c.status == 1 ? outcome.elapsed < limits.after(0ms, kAtOnce)
+                                     : took(outcome, c.wait, limits);
+    tally.report(exited_with(outcome, c.status) && timed,
+                 std::string(c.argument) + " with " + c.which + " refused (" + c.error +
+                     "): status " + std::to_string(c.status) + ", waits " +
+                     std::to_string(c.wait.count()) + " ms",
+                 outcome);
+  }
+}
+
+// The arch file's contract (tests/checker/arch_contract.cpp) as this kernel starts a program:
+// the stack's alignment at the call into C++, and the arguments.
+void check_arch_contract(Tally& tally, const Runner& runner, const std::string& contract) {
+  const Outcome outcome = run(runner.command(contract, {"one", "two words", ""}));
+  say("# " + outcome.out.substr(0, outcome.out.find('\n')) + "\n");
+  tally.report(!outcome.timed_out && WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0,
+               "arch file: stack aligned at the call, arguments as given", outcome);
+}
+
+// As PID 1 nothing is set up: the console and /dev/null come from a devtmpfs of our own.
+void become_init() {
+  mkdir("/dev", 0755);
+  mount("devtmpfs", "/dev", "devtmpfs", 0, nullptr);
+  const int console = open("/dev/console", O_RDWR);  // NOLINT(cppcoreguidelines-pro-type-vararg)
+  for (int fd = 0; fd <= 2; ++fd) dup2(console, fd);
+}
+
+}  // namespace
+
+int main(int argument_count, char** arguments) {
+  const bool init = getpid() == 1;
+  if (init) {
+    become_init();
+    say("\n");  // the kernel's last message may not end its line
+  }
+  std::vector<std::string> given(arguments + 1, arguments + argument_count);
+  Runner runner;
+  if (given.size() >= 2 && given[0] == "--runner") {
+    runner.emulator = given[1];
+    given.erase(given.begin(), given.begin() + 2);
+  }
+  runner.delay = !given.empty() ? given[0] : "/delay";
+  const std::string refuse = given.size() > 1 ? given[1] : "/refuse_calls";
+  // Where the build has no arch file of ours, there is no such program, and the check is left out.
+  const std::string contract = given.size() > 2 ? given[2] : "/arch_contract";
+
+  Tally tally;
+  // This machine's own cost of a run, which every upper bound allows for.
+  const TimeBounds limits{startup_cost(runner.delay_with({}))};
+  say("# start-up of a run: " + std::to_string(limits.startup.count()) + " ms\n");
+  check_waits(tally, runner, limits);
+  check_vectors(tally, runner, limits);
+  check_refused_waits(tally, runner, refuse, limits);
+  if (access(contract.c_str(), X_OK) == 0) check_arch_contract(tally, runner, contract);
+  say(std::to_string(tally.passed) + " passed, " + std::to_string(tally.failed) + " failed\n");
+
+  if (!init) return tally.failed == 0 ? 0 : 1;
+  sync();
+  reboot(RB_POWER_OFF);
+  for (;;) pause();
+}
