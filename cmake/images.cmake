@@ -14,21 +14,23 @@ set(images ${CMAKE_BINARY_DIR}/package/delay-${PROJECT_VERSION}-oci.tar)
 set(builds "")
 set(platforms "")
 set(binaries "")
-delay_targets_all(targets)
-foreach(target IN LISTS targets)
-  delay_target_read(${target} row debian preset oci_platform)
-  if(row_debian STREQUAL host_arch AND NOT host_done)
+delay_targets(rows debian preset oci_platform)
+foreach(row IN LISTS rows)
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 debian)
+  list(GET row 1 preset)
+  list(GET row 2 oci_platform)
+  if(debian STREQUAL host_arch)
     set(binary ${CMAKE_SOURCE_DIR}/build/release/delay)
-    set(host_done TRUE)
   else()
-    set(binary ${CMAKE_SOURCE_DIR}/build/${row_preset}/delay)
+    set(binary ${CMAKE_SOURCE_DIR}/build/${preset}/delay)
   endif()
   if(NOT EXISTS ${binary})
     message(FATAL_ERROR "${binary} is missing: the images are made from every target's tested "
                         "binary, so run its preset first (tools/test runs them all, then this one)")
   endif()
-  list(APPEND builds ${target}=${binary})
-  list(APPEND platforms ${row_oci_platform}=${binary})
+  list(APPEND builds ${debian}=${binary})
+  list(APPEND platforms ${oci_platform}=${binary})
   list(APPEND binaries ${binary})
 endforeach()
 
@@ -37,7 +39,8 @@ set(build_arguments ${PROJECT_VERSION} ${DELAY_SOURCE_DATE_EPOCH} ${PROJECT_DESC
                     ${CMAKE_SOURCE_DIR}/LICENSE ${builds})
 add_custom_command(OUTPUT ${images}
                    COMMAND ${build_images} ${images} ${build_arguments}
-                   DEPENDS ${binaries} ${build_images} ${CMAKE_SOURCE_DIR}/LICENSE ${DELAY_TARGETS_FILE}
+                   DEPENDS ${binaries} ${build_images} ${CMAKE_SOURCE_DIR}/LICENSE
+                           ${CMAKE_SOURCE_DIR}/targets.tsv
                    VERBATIM)
 add_custom_target(images ALL DEPENDS ${images})
 

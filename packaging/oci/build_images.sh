@@ -39,7 +39,7 @@ buildah "${storage[@]}" manifest create delay-index >/dev/null
 for pair in "$@"; do
   target=${pair%%=*}
   binary=${pair#*=}
-  platform=$("$targets" --where "target=$target" oci_platform)
+  platform=$("$targets" --where "debian=$target" oci_platform)
   [ -n "$platform" ] || { echo "build_images: no row for $target in targets.tsv" >&2; exit 1; }
   # The platform in its parts, for the image and for its entry in the index; Debian 12's buildah
   # build would take arm's variant from this machine instead.

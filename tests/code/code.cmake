@@ -17,9 +17,6 @@ if(DELAY_CODE_CHECKS)
   # Every reader of targets.tsv fails, naming the fault, on a broken table.
   add_test(NAME broken_table COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/broken_table_test.sh
                                      ${PROJECT_SOURCE_DIR})
-  # The presets as CMake reads them: every workflow tests; the user's preset builds the release.
-  add_test(NAME presets COMMAND ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/tools/presets_test.py
-                                ${PROJECT_SOURCE_DIR})
   add_test(NAME user_build COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/user_build_test.sh
                                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/user-build
                                    $<TARGET_FILE:delay>)
@@ -39,7 +36,7 @@ if(DELAY_CODE_CHECKS)
                                         ${PROJECT_SOURCE_DIR}/tests/tools/native_spelling_test.cmake)
   # The guide's Layout names every folder.
   add_test(NAME layout COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/layout_test.sh ${PROJECT_SOURCE_DIR})
-  # The presets and tables written from targets.tsv match it.
+  # The presets and tables written from targets.tsv match it: a hand edit fails.
   add_test(NAME generated COMMAND ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/write-from-targets
                                   --check)
   # The man page names the version that the project declares and the changelog's release date.

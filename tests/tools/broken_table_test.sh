@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Every reader of targets.tsv, given a broken table, fails and names the fault: tools/targets
-# itself (status 2, nothing on stdout, also for a --where of another form), tools/setup,
-# tools/test, bench/run, the writer of the generated files, and CMake's reader in a configure
-# (natively, and for a cross target through its toolchain file). The tables: a column renamed,
+# The one reader of targets.tsv, tools/targets, given a broken table, fails and names the fault
+# (status 2, nothing on stdout, also for a --where of another form); and each of its callers
+# refuses to go on, passing its word: tools/setup, tools/test, bench/run, the writer of the
+# generated files, and CMake in a configure (natively, and for a cross target through its
+# toolchain file). The tables: a column renamed,
 # a row that has lost a field, and one with a field too many.
 # Usage: broken_table_test.sh SOURCE_DIR
 set -u
@@ -59,7 +60,7 @@ readers() {
 }
 
 # The column every reader reads, renamed.
-sed 's/^\(target\tdebian\)\t/target\tdebian_arch\t/' "$work/targets.tsv" >"$project/targets.tsv"
+sed 's/^debian\t/debian_arch\t/' "$work/targets.tsv" >"$project/targets.tsv"
 readers "renamed column" "column.*debian"
 # The last row without its last field.
 sed '$ s/\t[^\t]*$//' "$work/targets.tsv" >"$project/targets.tsv"
@@ -74,7 +75,7 @@ for where in debian "=amd64" "Debian=amd64" "debian!amd64"; do
 done
 # A value may itself hold '=': it is matched whole.
 if [ -z "$(cd "$project" && tools/targets --where "debian=amd64=x" preset)" ] &&
-  [ "$(cd "$project" && tools/targets --where "name=32-bit x86" target)" = i386 ]; then
+  [ "$(cd "$project" && tools/targets --where "name=32-bit x86" debian)" = i386 ]; then
   pass "--where values taken whole"
 else
   fail "--where values taken whole"

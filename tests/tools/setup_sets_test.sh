@@ -59,7 +59,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/project" "$work/bin"
 cp -r "$source_dir/tools" "$work/project/"
-awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $2 = "nowhere"; $6 = "g++-nowhere-linux-gnu" } 1' \
+awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $5 = "g++-nowhere-linux-gnu" } 1' \
   "$source_dir/targets.tsv" >"$work/project/targets.tsv"
 printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
 # Installed: all but the nowhere compiler and cpio.

@@ -73,8 +73,8 @@ fi
 
 # A row whose cross compiler this host's apt lacks: shown as not available here, never built,
 # and no failure of the others.
-awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $3 = "linux-nowhere"; $5 = "nowhere-linux-gnu"
-  $6 = "g++-nowhere-linux-gnu"; $2 = "nowhere" } 1' "$source_dir/targets.tsv" >"$work/project/targets.tsv"
+awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $2 = "linux-nowhere"; $4 = "nowhere-linux-gnu"
+  $5 = "g++-nowhere-linux-gnu" } 1' "$source_dir/targets.tsv" >"$work/project/targets.tsv"
 output=$(run_test_command release linux-nowhere)
 status=$?
 if [ $status -eq 0 ] && grep -Eq "^linux-nowhere +n/a +- +not available here: no g\+\+-nowhere-linux-gnu" <<<"$output" &&

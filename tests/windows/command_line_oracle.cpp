@@ -10,9 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "milliseconds.h"
-#include "seconds.h"
 #include "command_line.h"
+#include "conversion.h"
 
 namespace {
 
