@@ -74,19 +74,28 @@ for i in "${!linux[@]}"; do
   kind_of[${linux[$i]}]=${kinds[$i]:-passes}
   case ${kinds[$i]:-passes} in passes | differs) packed+=("${linux[$i]}") ;; esac
 done
-for preset in release windows windows-x64 images "${linux[@]}"; do
-  kind=${kind_of[$preset]:-passes}
-  mkdir -p "$copy/build/$preset"
-  touch -d '2 hours ago' "$copy/build/$preset/delay"
-  case $kind in
-    missing) ;;
-    differs | newer) cp "$records/passes.xml" "$copy/build/$preset/junit.xml" ;;
-    *) cp "$records/$kind.xml" "$copy/build/$preset/junit.xml" ;;
-  esac
-  [ "$kind" != newer ] || touch -d 'now + 1 hour' "$copy/build/$preset/delay"
-done
-mkdir -p "$copy/build/images/package"
-touch -d '2 hours ago' "$copy/build/images/package/delay-1.0.0-oci.tar"
+# arrange: every preset's record and binary (a Windows preset's is delay.exe) by kind_of, where
+# a preset it does not name passes.
+arrange() {
+  local preset kind binary
+  rm -rf "$copy/build"
+  for preset in release windows windows-x64 images "${linux[@]}"; do
+    kind=${kind_of[$preset]:-passes}
+    binary=$copy/build/$preset/delay
+    case $preset in windows*) binary+=.exe ;; esac
+    mkdir -p "$copy/build/$preset"
+    touch -d '2 hours ago' "$binary"
+    case $kind in
+      missing) ;;
+      differs | newer) cp "$records/passes.xml" "$copy/build/$preset/junit.xml" ;;
+      *) cp "$records/$kind.xml" "$copy/build/$preset/junit.xml" ;;
+    esac
+    [ "$kind" != newer ] || touch -d 'now + 1 hour' "$binary"
+  done
+  mkdir -p "$copy/build/images/package"
+  touch -d '2 hours ago' "$copy/build/images/package/delay-1.0.0-oci.tar"
+}
+arrange
 differs=${linux[5]}
 
 # Run under a locale whose order is not C's: a list in its order would differ.
@@ -100,12 +109,12 @@ status=$?
 if [ $status -ne 0 ]; then pass "fails where presets are not packed"; else fail "fails where presets are not packed"; fi
 dist=$copy/build/dist
 for preset in "${packed[@]}"; do
-  if grep -qx "release: $preset: packed" "$work/out"; then pass "$preset: packed"; else fail "$preset: packed" "$(cat "$work/out")"; fi
+  if grep -Eqx "$preset +packed" "$work/out"; then pass "$preset: packed"; else fail "$preset: packed" "$(cat "$work/out")"; fi
 done
 if [ -f "$dist/delay-1.0.0-windows-x64.zip" ]; then pass "windows-x64's zip"; else fail "windows-x64's zip"; fi
 for preset in "${linux[@]}"; do
   case ${kind_of[$preset]} in passes | differs) continue ;; esac
-  if grep -q "NOT packed" <<<"$(grep "^release: $preset:" "$work/out")" && grep -q "$preset (" "$work/err" &&
+  if grep -Eq "^$preset +NOT packed" "$work/out" && grep -q "$preset (" "$work/err" &&
     ! find "$dist" -name "*$preset*" | grep -q .; then
     pass "$preset (${kind_of[$preset]}): not packed, and named"
   else
@@ -131,6 +140,30 @@ else
   fail "the locale's order is not C's" "the order check could not fail"
 fi
 if (cd "$dist" && sha256sum -c --quiet SHA256SUMS); then pass "sha256sum -c in the folder"; else fail "sha256sum -c in the folder"; fi
+
+# Each way to fail on its own, so that no failure hides behind another: one preset not tested,
+# one file whose packs differ, one Windows program rebuilt after its tests.
+alone() {
+  local name=$1 differs=$2
+  arrange
+  if output=$(cd "$copy" && PATH=$work/bin:$PATH DIFFERS=$differs tools/release --tested 2>&1); then
+    fail "$name alone fails the release" "status 0"
+  else
+    pass "$name alone fails the release"
+  fi
+}
+unset kind_of
+declare -A kind_of=([${linux[0]}]=missing)
+alone "a preset not tested" ""
+kind_of=()
+alone "two packs that differ" "${linux[0]}"
+kind_of=([windows]=newer)
+alone "a Windows program newer than its record" ""
+if grep -Eq "^windows +NOT packed: rebuilt after its tests" <<<"$output"; then
+  pass "the newer Windows program is not packed, and named"
+else
+  fail "the newer Windows program is not packed, and named" "$output"
+fi
 
 # Unstaged, then staged changes: refused before anything is packed.
 echo "# changed" >>"$copy/README.md"
