@@ -3,7 +3,8 @@
 # runs make the same bytes as the release preset that the tests check: built from the same
 # sources in folders of their own and compared. Each configures no test and leaves warnings as
 # warnings, read from its configured cache, so that a newer compiler's first new warning stops
-# no distribution's build.
+# no distribution's build. The plain build's install, under any prefix, writes exactly the
+# program and the man page.
 # Usage: user_build_test.sh SOURCE_DIR WORK_DIR RELEASE_BINARY
 set -u
 source_dir=$1
@@ -19,31 +20,36 @@ cached() {
   if [ "$value" = "$3" ]; then pass "$(basename "$1"): $2 is $3"; else fail "$(basename "$1"): $2 is $3" "[$value]"; fi
 }
 
-rm -rf "$work"
-if ! (cd "$source_dir" && cmake --preset delay -B "$work" >/dev/null && cmake --build "$work" --target delay >/dev/null); then
-  fail "the delay preset builds"
-elif cmp "$release" "$work/delay"; then
-  pass "the delay preset builds the release's bytes"
-else
-  fail "the delay preset builds the release's bytes" "$(stat -c %s "$release" "$work/delay" | paste -sd' ' -) bytes"
-fi
-cached "$work" CMAKE_BUILD_TYPE Release
-cached "$work" DELAY_TESTS OFF
-cached "$work" DELAY_WERROR OFF
-
-# The plain build a packager runs, with no preset and no option: the release's bytes, no tests.
-plain=$work-plain
-rm -rf "$plain"
-if ! (cmake -S "$source_dir" -B "$plain" >/dev/null && cmake --build "$plain" --target delay >/dev/null); then
-  fail "a plain build builds"
-else
-  if cmp "$release" "$plain/delay"; then
-    pass "a plain build builds the release's bytes"
-  else
-    fail "a plain build builds the release's bytes" "$(stat -c %s "$release" "$plain/delay" | paste -sd' ' -) bytes"
+# built NAME DIR CONFIGURE...: CONFIGURE (run in the source folder) into DIR builds the release's
+# bytes, and configures no test and no warning as an error.
+built() {
+  local name=$1 dir=$2
+  shift 2
+  rm -rf "$dir"
+  if ! (cd "$source_dir" && "$@" -B "$dir" >/dev/null && cmake --build "$dir" --target delay >/dev/null); then
+    fail "$name builds"
+    return
   fi
-  cached "$plain" DELAY_TESTS OFF
-  cached "$plain" DELAY_WERROR OFF
-fi
+  if cmp "$release" "$dir/delay"; then
+    pass "$name builds the release's bytes"
+  else
+    fail "$name builds the release's bytes" "$(stat -c %s "$release" "$dir/delay" | paste -sd' ' -) bytes"
+  fi
+  cached "$dir" CMAKE_BUILD_TYPE Release
+  cached "$dir" DELAY_TESTS OFF
+  cached "$dir" DELAY_WERROR OFF
+}
+
+built "the delay preset" "$work" cmake --preset delay
+# The plain build a packager runs, with no preset and no option.
+built "a plain build" "$work-plain" cmake -S .
+for prefix in "$work-prefix/usr/local" "$work-prefix/a prefix with spaces"; do
+  installed=$(cmake --install "$work-plain" --prefix "$prefix" >/dev/null && cd "$prefix" && find . -type f | sort | paste -sd' ' -)
+  if [ "$installed" = "./bin/delay ./share/man/man1/delay.1" ]; then
+    pass "a plain install under $prefix: the program and the man page"
+  else
+    fail "a plain install under $prefix: the program and the man page" "[$installed]"
+  fi
+done
 # Kept to look at when a check failed.
-finish && rm -rf "$work" "$plain"
+finish && rm -rf "$work" "$work-plain" "$work-prefix"
