@@ -3,7 +3,8 @@
 # architecture on amd64 only, plain on i386, and no Wine or i386 name where no x86 processor runs
 # it; a cross compiler and the boot's packages for every other row of targets.tsv, never for the
 # host's own; and every package the tests start a program from (catatonit among them, which
-# podman only recommends). A row's package that the host's apt lacks is named and left out.
+# podman only recommends). A row's package that the host's apt lacks is named and left out; without
+# root nothing is installed.
 # Usage: setup_sets_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -53,30 +54,44 @@ for row in "${hosts[@]}"; do
   done
 done
 
-# As root, with a row whose cross compiler this host's apt lacks (stand-ins for apt and dpkg):
-# that package is named and left out, and what is missing beside it is installed.
+# With stand-ins that answer as apt does (tests/tools/apt_stand_ins.sh), whose lists are empty
+# until `apt-get update`, and a row whose cross compiler the archive lacks: as root that package
+# is named and left out, and what is missing beside it (another row's compiler among it) is
+# installed; without root nothing is installed, it says what it would install and fails with 3.
+# shellcheck source=tests/tools/apt_stand_ins.sh
+source "$(dirname "$0")/apt_stand_ins.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/project" "$work/bin"
+mkdir -p "$work/project"
 cp -r "$source_dir/tools" "$work/project/"
 awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $5 = "g++-nowhere-linux-gnu" } 1' \
   "$source_dir/targets.tsv" >"$work/project/targets.tsv"
-printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
-# Installed: all but the nowhere compiler and cpio.
-printf '#!/bin/sh\ncase "$*" in *g++-nowhere-linux-gnu* | *" cpio") exit 1 ;; esac\necho "install ok installed"\n' \
-  >"$work/bin/dpkg-query"
-printf '#!/bin/sh\ncase "$*" in *nowhere*) exit 100 ;; esac\n' >"$work/bin/apt-cache"
-printf '#!/bin/sh\necho "$*" >>"%s"\n' "$work/apt-get" >"$work/bin/apt-get"
-chmod +x "$work/bin/"*
-output=$(cd "$work/project" && PATH=$work/bin:$PATH DELAY_HOST_ARCH=amd64 tools/setup test 2>&1)
-status=$?
-installed=$(grep -E '^(-[a-z]+ )*install' "$work/apt-get")
+set_up() {
+  rm -rf "$work/bin" "$work/state"
+  apt_stand_ins "$work/bin" "$work/state"
+  (cd "$work/project" && DELAY_HOST_ARCH=amd64 tools/setup --names test) | grep -vx g++-nowhere-linux-gnu \
+    >"$work/state/archive"
+  grep -vx -e g++-nowhere-linux-gnu -e cpio -e g++-aarch64-linux-gnu "$work/state/archive" \
+    >"$work/state/installed"
+  output=$(cd "$work/project" && PATH=$work/bin:$PATH DELAY_HOST_ARCH=amd64 tools/setup test 2>&1)
+  status=$?
+  installed=$(grep -E '^(-[a-z]+ )*install' "$work/state/log")
+}
+set_up
 if [ $status -eq 0 ] && grep -q "not available here: g++-nowhere-linux-gnu" <<<"$output" &&
-  grep -qw cpio <<<"$installed" && ! grep -q nowhere <<<"$installed"; then
-  pass "a row's package the host's apt lacks: named, left out, and the rest installed"
+  grep -qw cpio <<<"$installed" && grep -qw g++-aarch64-linux-gnu <<<"$installed" &&
+  ! grep -q nowhere <<<"$installed" && [ "$(head -1 "$work/state/log")" = "update -qq" ]; then
+  pass "a row's package the archive lacks: named, left out, and the rest installed after the update"
 else
-  fail "a row's package the host's apt lacks: named, left out, and the rest installed" \
-    "status $status: $output; apt-get: $(cat "$work/apt-get")"
+  fail "a row's package the archive lacks: named, left out, and the rest installed after the update" \
+    "status $status: $output; apt-get: $(paste -sd'|' "$work/state/log")"
+fi
+STAND_IN_UID=1000 set_up
+if [ $status -eq 3 ] && [ ! -s "$work/state/log" ] &&
+  grep -q "sudo sh -c .*install.*cpio" <<<"$output"; then
+  pass "without root: says what it would install, installs nothing, status 3"
+else
+  fail "without root: says what it would install, installs nothing, status 3" "status $status: $output"
 fi
 
 finish

@@ -38,18 +38,18 @@ echo "Test project build/$preset"
 [ "$preset" = "$STAND_IN_FAILS" ] && { echo "Errors while running CTest"; exit 8; }
 exit 0
 STAND_IN
-# Every package installed, but for those matching STAND_IN_NOT_INSTALLED; the set-up's apt-get
-# then "installs" a compiler by putting STAND_IN_INSTALLS on PATH.
-# shellcheck disable=SC2016 # the stand-ins' own variables
-printf '#!/bin/sh\ncase "$*" in *"${STAND_IN_NOT_INSTALLED:-}"*) [ -z "$STAND_IN_NOT_INSTALLED" ] || exit 1 ;; esac\necho "install ok installed"\n' \
-  >"$work/bin/dpkg-query"
-# shellcheck disable=SC2016 # the stand-ins' own variables
-printf '#!/bin/sh\n[ "$1" != install ] || { printf "#!/bin/sh\\n" >"%s/$STAND_IN_INSTALLS"; chmod +x "%s/$STAND_IN_INSTALLS"; }\n' \
-  "$work/bin" "$work/bin" >"$work/bin/apt-get"
-printf '#!/bin/sh\nexit 0\n' >"$work/bin/apt-cache"
-printf '#!/bin/sh\necho 0\n' >"$work/bin/id"
+# apt as Debian's answers it (tests/tools/apt_stand_ins.sh): the archive has the test set, all
+# of it installed, unless a case says otherwise.
+# shellcheck source=tests/tools/apt_stand_ins.sh
+source "$(dirname "$0")/apt_stand_ins.sh"
+apt_stand_ins "$work/bin" "$work/state"
+all_installed() {
+  (cd "$work/project" && DELAY_HOST_ARCH=amd64 tools/setup --names test) >"$work/state/archive"
+  cp "$work/state/archive" "$work/state/installed"
+  rm -f "$work/state/updated"
+}
+all_installed
 chmod +x "$work/bin/"*
-
 run_test_command() {
   : >"$work/ran"
   (cd "$work/project" && PATH="$work/bin:$PATH" STAND_IN_RAN="$work/ran" tools/test "$@" 2>&1)
@@ -71,28 +71,43 @@ else
   fail "every preset ran, in order" "$(paste -sd' ' "$work/ran")"
 fi
 
-# A row whose cross compiler this host's apt lacks: shown as not available here, never built,
-# and no failure of the others.
-awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $2 = "linux-nowhere"; $4 = "nowhere-linux-gnu"
-  $5 = "g++-nowhere-linux-gnu" } 1' "$source_dir/targets.tsv" >"$work/project/targets.tsv"
-output=$(run_test_command release linux-nowhere)
-status=$?
-if [ $status -eq 0 ] && grep -Eq "^linux-nowhere +n/a +- +not available here: no g\+\+-nowhere-linux-gnu" <<<"$output" &&
-  [ "$(paste -sd' ' "$work/ran")" = release ]; then
-  pass "a row without its compiler: not available here, and nothing else stops"
-else
-  fail "a row without its compiler: not available here, and nothing else stops" "status $status: $output"
-fi
-# The same row, with the compiler that the set-up installs: it is looked for after the set-up,
-# and the row runs.
-output=$(STAND_IN_NOT_INSTALLED=g++-nowhere-linux-gnu STAND_IN_INSTALLS=nowhere-linux-gnu-g++ \
-  run_test_command linux-nowhere)
+# A made-up row, with a libc preset, whose cross compiler this host's apt lacks: both its presets
+# are shown as not available here, never built, and no failure of the others; as root and, where
+# the set-up only says what it would install, without root.
+awk -F '\t' -v OFS='\t' '/^#/ { print; next }
+  !header { for (i = 1; i <= NF; i++) at[$i] = i; header = 1; print; next }
+  $at["debian"] == "s390x" { $at["debian"] = "nowhere"; $at["preset"] = "linux-nowhere"
+    $at["libc_preset"] = "linux-nowhere-libc"; $at["triplet"] = "nowhere-linux-gnu"
+    $at["compiler"] = "g++-nowhere-linux-gnu" } 1' "$source_dir/targets.tsv" >"$work/project/targets.tsv"
+for uid in 0 1000; do
+  all_installed
+  grep -vx -e g++-nowhere-linux-gnu -e cpio "$work/state/installed" >"$work/state/kept"
+  mv "$work/state/kept" "$work/state/installed"
+  sed -i '/^g++-nowhere-linux-gnu$/d' "$work/state/archive"
+  output=$(STAND_IN_UID=$uid run_test_command release linux-nowhere linux-nowhere-libc)
+  status=$?
+  if [ $status -eq 0 ] && [ "$(paste -sd' ' "$work/ran")" = release ] &&
+    grep -Eq "^linux-nowhere +n/a +- +not available here: no g\+\+-nowhere-linux-gnu" <<<"$output" &&
+    grep -Eq "^linux-nowhere-libc +n/a +- +not available here" <<<"$output"; then
+    pass "uid $uid: a row without its compiler: both presets not available here, and nothing else stops"
+  else
+    fail "uid $uid: a row without its compiler: both presets not available here, and nothing else stops" \
+      "status $status: $output"
+  fi
+done
+# The same row, with the compiler in the archive: the set-up installs it, it is looked for after
+# the set-up, and the row runs.
+all_installed
+sed -i '/^g++-nowhere-linux-gnu$/d' "$work/state/installed"
+echo "g++-nowhere-linux-gnu nowhere-linux-gnu-g++" >"$work/state/provides"
+output=$(run_test_command linux-nowhere)
 if [ "$(paste -sd' ' "$work/ran")" = linux-nowhere ]; then
   pass "a row whose compiler the set-up installs runs"
 else
   fail "a row whose compiler the set-up installs runs" "$output"
 fi
-rm -f "$work/bin/nowhere-linux-gnu-g++"
+rm -f "$work/bin/nowhere-linux-gnu-g++" "$work/state/provides"
+all_installed
 cp "$source_dir/targets.tsv" "$work/project/targets.tsv"
 
 # For each kind of host, every workflow preset the project has (read from the presets by CMake
