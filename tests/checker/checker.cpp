@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -162,6 +163,16 @@ std::string all_bytes_from_1_to_255() {
   return bytes;
 }
 
+// The bounds of a run with a vector of this size: a large one costs an emulated machine much of a
+// second to copy, so its start-up is timed with the same vector after a first argument of 0
+// (ignored, as every later argument is).
+TimeBounds bounds_like(const Runner& runner, std::vector<std::string> arguments,
+                       const TimeBounds& limits) {
+  arguments.insert(arguments.begin(), "0");
+  ChildProcess reference(runner.delay_with(arguments));
+  return {std::max(limits.startup, reference.wait(60s).elapsed)};
+}
+
 // The vectors that reach the start-up as the kernel lays them out, and that only a process can
 // be handed: the kernel's largest, every byte, later arguments, and argument 0 itself.
 void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits) {
@@ -178,17 +189,19 @@ void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits)
       {"128 KiB of spaces, then 0", {std::string(kLongest - 1, ' ') + "0"}},
       {"0, then arguments that are numbers and options", {"0", "9", "x", "--help"}}};
   for (const Case& c : at_once) {
+    const TimeBounds own = bounds_like(runner, c.arguments, limits);
     const Outcome outcome = run(runner.delay_with(c.arguments));
-    tally.report(exited_with(outcome, 0) && took(outcome, 0ms, limits),
+    tally.report(exited_with(outcome, 0) && took(outcome, 0ms, own),
                  std::string(c.name) + waits(0ms), outcome);
   }
 
   // The count passes through the start-up as a machine word. With 2^16 in the vector, a
   // narrowing on the way to 16 bits or fewer leaves a count of 0, and the run would end at once.
   std::vector<std::string> many((1U << 16U) - 1, "x");
+  const TimeBounds own = bounds_like(runner, {many.begin() + 1, many.end()}, limits);
   many.front() = "1";
   const Outcome counted = run(runner.delay_with(many));
-  tally.report(exited_with(counted, 0) && took(counted, 1000ms, limits),
+  tally.report(exited_with(counted, 0) && took(counted, 1000ms, own),
                "2^16 arguments, the first 1" + waits(1000ms), counted);
 
   // A name that is itself a number is never taken for the first argument.
