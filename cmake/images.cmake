@@ -52,7 +52,8 @@ execute_process(COMMAND date -u -d @${DELAY_SOURCE_DATE_EPOCH} +%Y-%m-%dT%H:%M:%
                 OUTPUT_VARIABLE created OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 add_test(NAME oci_contents
          COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tests/oci/oci_check.py ${images}
-                 ${PROJECT_VERSION} ${created} ${CMAKE_SOURCE_DIR}/LICENSE ${platforms})
+                 ${PROJECT_VERSION} ${created} ${CMAKE_SOURCE_DIR}/LICENSE
+                 ${CMAKE_SOURCE_DIR}/README.md ${platforms})
 add_test(NAME oci_run COMMAND ${CMAKE_SOURCE_DIR}/tests/oci/oci_run_test.sh ${images}
                               ${PROJECT_VERSION})
 add_test(NAME oci_reproducible

@@ -1,6 +1,6 @@
 # What `cmake --install` puts in place, and what CPack makes of it: a .tar.gz for Linux (README,
-# LICENSE, bin/delay, the man page), a .zip for Windows (delay.exe, README.txt, LICENSE, side by
-# side), and a Debian package for each Linux architecture that Debian names (`cpack -G DEB`).
+# LICENSE, bin/delay, the man page), a .zip for Windows (delay.exe, README.txt, LICENSE.txt, side
+# by side), and a Debian package for each Linux architecture that Debian names (`cpack -G DEB`).
 # The components: `runtime` (the program), `archive` (the man page), `readme` (the archives'
 # README and licence, at their top; not part of a plain install), `debian` (what a Debian package
 # holds instead: the man page gzipped, the copyright file, the changelog and the lintian

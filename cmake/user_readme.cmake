@@ -2,8 +2,8 @@
 # columns: what delay is, its synopsis and argument table (the README's "about" part, between its
 # markers), its exit status and signals on this platform, and how to install the file; written
 # with LF for Linux and with CRLF as README.txt for Windows, where Notepad shows it. Sets
-# DELAY_USER_README to the file written, and DELAY_USER_LICENSE to the licence as packed (CRLF
-# on Windows too).
+# DELAY_USER_README to the file written, and DELAY_USER_LICENSE to the licence as packed (CRLF,
+# as LICENSE.txt, on Windows).
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../README.md
              ${CMAKE_CURRENT_LIST_DIR}/../packaging/archive/README.in)
 set(readme_width 78)
@@ -121,15 +121,22 @@ into place:
     sudo install -m 755 bin/delay /usr/local/bin/delay
     sudo install -Dm644 share/man/man1/delay.1 /usr/local/share/man/man1/delay.1
 
-Then \"man delay\" has every rule.")
+Then \"man delay\" has every rule. It writes nothing anywhere else; to remove it:
+
+    sudo rm /usr/local/bin/delay /usr/local/share/man/man1/delay.1")
   delay_readme_part("status linux:" DELAY_STATUS)
   set(DELAY_USER_README ${CMAKE_BINARY_DIR}/README)
   set(newlines UNIX)
 endif()
+set(DELAY_LICENSE_NAME LICENSE)
+if(WIN32)
+  set(DELAY_LICENSE_NAME LICENSE.txt)
+endif()
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../packaging/archive/README.in template)
 string(CONFIGURE "${template}" text @ONLY)
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../LICENSE licence)
-set(DELAY_USER_LICENSE ${CMAKE_BINARY_DIR}/user/LICENSE)
+# On Windows with its extension, so that Explorer opens it in Notepad instead of asking.
+set(DELAY_USER_LICENSE ${CMAKE_BINARY_DIR}/user/${DELAY_LICENSE_NAME})
 if(newlines STREQUAL CRLF)
   string(REPLACE "\n" "\r\n" text "${text}")
   string(REPLACE "\n" "\r\n" licence "${licence}")

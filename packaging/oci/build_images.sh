@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds one image per Linux target from nothing (FROM scratch): that target's tested binary at
-# /delay, its entry point, and the licence at /LICENSE, for its platform in targets.tsv, with the
-# standard OCI annotations; and saves one multi-architecture index over all of them as an OCI
+# /delay, its entry point, and the licence at /LICENSE, for its platform in targets.tsv, run as
+# user 65532:65532, with the standard OCI annotations and no others; and saves one multi-architecture index over all of them as an OCI
 # archive, named delay:VERSION. With buildah and its storage in a folder of its own (no daemon,
 # nothing left in the user's storage), and every time in the images taken from EPOCH, so that the
 # same binaries give the same digests.
@@ -46,10 +46,14 @@ for pair in "$@"; do
   IFS=/ read -r os architecture variant <<<"$platform"
   parts=(--os "$os" --arch "$architecture" ${variant:+--variant "$variant"})
   container=$(buildah "${storage[@]}" from scratch)
-  buildah "${storage[@]}" config "${parts[@]}" --entrypoint '["/delay"]' "${annotations[@]}" "$container"
+  # A numeric user that is not root, as distroless images have: a wait needs no privilege, and
+  # a runAsNonRoot pod takes only such an image. A scratch image has no base to name.
+  buildah "${storage[@]}" config "${parts[@]}" --entrypoint '["/delay"]' --user 65532:65532 \
+    "${annotations[@]}" --annotation org.opencontainers.image.base.name- \
+    --annotation org.opencontainers.image.base.digest- "$container"
   buildah "${storage[@]}" copy --quiet --chmod 0755 "$container" "$binary" /delay >/dev/null
   buildah "${storage[@]}" copy --quiet --chmod 0644 "$container" "$license" /LICENSE >/dev/null
-  buildah "${storage[@]}" commit --quiet --timestamp "$epoch" "$container" "delay:$target" >/dev/null
+  buildah "${storage[@]}" commit --quiet --identity-label=false --timestamp "$epoch" "$container" "delay:$target" >/dev/null
   buildah "${storage[@]}" manifest add "${parts[@]}" delay-index \
     "containers-storage:localhost/delay:$target" >/dev/null
 done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The image of this host's own architecture, loaded from the OCI archive and run as a user would,
 # with podman and no daemon, in a storage folder of its own: `delay 2` waits 2 s, writes nothing
-# and exits 0; with no argument it ends at once; and a running container stops within a few
-# seconds, with --init promptly and without it by SIGKILL after the stop timeout (as PID 1 of its
-# namespace the program gets no default action for SIGTERM or SIGINT, the kernel's rule).
+# and exits 0; with no argument it ends at once; it runs as user 65532:65532, not root; and a
+# running container stops within a few seconds, with --init promptly and without it by SIGKILL
+# after the stop timeout (as PID 1 of its namespace the program gets no default action for
+# SIGTERM or SIGINT, the kernel's rule).
 # runc, cgroupfs and explicit limits: crun and raising the limits fail on hosts with cgroup v1 in
 # hybrid mode and without CAP_SYS_RESOURCE; these run on those and on cgroup v2 alike.
 # Usage: oci_run_test.sh ARCHIVE VERSION
@@ -63,6 +64,12 @@ stop_case() {
   fi
   "${podman[@]}" rm --force "$id" >/dev/null 2>&1
 }
+# Not root: the image's own user, which the running program has.
+id=$("${podman[@]}" run --detach "${run[@]}" "$image" 60)
+user=$("${podman[@]}" top "$id" user group 2>&1 | tail -1 | tr -s ' ')
+if [ "$user" = "65532 65532" ]; then pass "runs as 65532:65532"; else fail "runs as 65532:65532" "[$user]"; fi
+"${podman[@]}" rm --force "$id" >/dev/null 2>&1
+
 stop_case "podman stop -t 1 with --init: ends" --init
 stop_case "podman stop -t 1 without --init: ends by SIGKILL after the timeout"
 

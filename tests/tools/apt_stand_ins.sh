@@ -83,6 +83,7 @@ case $1 in
   *) echo "dpkg stand-in: no $1" >&2; exit 2 ;;
 esac
 EOF
+  # shellcheck disable=SC2016 # the stand-in's own variable
   printf '#!/bin/sh\necho "${STAND_IN_UID:-0}"\n' >"$bin/id"
   chmod +x "$bin/apt-cache" "$bin/apt-get" "$bin/dpkg-query" "$bin/dpkg" "$bin/id"
 }

@@ -67,7 +67,7 @@ cp -r "$source_dir/tools" "$work/project/"
 awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $5 = "g++-nowhere-linux-gnu" } 1' \
   "$source_dir/targets.tsv" >"$work/project/targets.tsv"
 set_up() {
-  rm -rf "$work/bin" "$work/state"
+  rm -rf "${work:?}/bin" "${work:?}/state"
   apt_stand_ins "$work/bin" "$work/state"
   (cd "$work/project" && DELAY_HOST_ARCH=amd64 tools/setup --names test) | grep -vx g++-nowhere-linux-gnu \
     >"$work/state/archive"

@@ -1,10 +1,11 @@
 """delay.exe under Wine, started with exact command lines by the test launcher (launcher.cpp).
 
-  command_lines_test.py table WINE LAUNCHER DELAY_EXE
-      For each command line of the table: the calls that delay.exe's own image makes, as Wine's
-      relay trace shows them, are GetCommandLineA, then the one Sleep with the count the line
-      must give (none without argument 1), then ExitProcess(0); a long wait is stopped once its
-      call shows. Its only imports are those three (pe_headers), so it cannot write.
+  command_lines_test.py table WINE LAUNCHER DELAY_EXE README
+      For each command line of the table, and the README's example of a quoted program name:
+      the calls that delay.exe's own image makes, as Wine's relay trace shows them, are
+      GetCommandLineA, then the one Sleep with the count the line must give (none without
+      argument 1), then ExitProcess(0); a long wait is stopped once its call shows. Its only
+      imports are those three (pe_headers), so it cannot write.
   command_lines_test.py documented WINE LAUNCHER DELAY_EXE
       The same for each case in DELAY_DOC_CASES (NAME, Sleep count or none, then each argument
       in hex, tab-separated), each argument quoted on the line by the C runtime's rules.
@@ -27,6 +28,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from checks import check, finish  # noqa: E402
 
 mode, wine, launcher, program = sys.argv[1:5]
+readme = sys.argv[5] if len(sys.argv) > 5 else None
 
 
 def windows_path(path):
@@ -163,11 +165,18 @@ def table():
         ("leading tab: an empty program name", b"\t1", 1000),
         ("quoted program name with spaces", b'"C:\\Program Files\\delay\\delay.exe" 5', 5000),
         ("quotes in the program name group", b'C:\\a"b c"\\delay.exe 5', 5000),
-        ("a quoted name ends at the space, not its quote", b'"delay"5 6', 6000),
         ("first wrapped", b"delay 4294968", 704),
         ("32,000-character argument", b"delay 7" + b"x" * 31999, 7000),
         ("32,000-character quoted argument", b'delay "' + b" " * 31990 + b'9"', 9000),
     ]
+    # The README's own example: a quoted name ends at the space after it, not at its quote.
+    with open(readme, encoding="utf-8") as file:
+        example = re.search(r"so `([^`]+)`\s+waits \d+ s there and (\d+) s here",
+                            " ".join(file.read().split()))
+    check(example is not None, "the README's example of a quoted program name")
+    if example:
+        cases.append(("the README's " + example.group(1), example.group(1).encode(),
+                      int(example.group(2)) * 1000))
     expect_calls(cases)
 
 

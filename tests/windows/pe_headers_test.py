@@ -1,6 +1,6 @@
 """The Windows executable's headers, read from the file's own format (pefile).
 
-  pe_headers_test.py DELAY_EXE PE32|PE32+
+  pe_headers_test.py DELAY_EXE PE32|PE32+ README MAN_PAGE
   pe_headers_test.py --imports DELAY_EXE     prints DLL!NAME for every import, sorted
 
 PE32 for 32-bit Windows, console subsystem and OS version 4.0 (Windows 95 and NT 4.0); PE32+ for
@@ -8,9 +8,13 @@ PE32 for 32-bit Windows, console subsystem and OS version 4.0 (Windows 95 and NT
 every function that calls (a non-empty exception directory). No link time; imports of exactly
 the three KERNEL32 functions that every Win32 KERNEL32 has; nothing an old loader lacks (no TLS,
 load configuration, bound or delay-load imports); the classic alignments; relocations with
-the ASLR and NX bits, which old loaders ignore; and the systems the version resource names. Prints one line per check; exits 1 on a failure.
+the ASLR and NX bits, which old loaders ignore; the systems the version resource names; and the
+version that the README (its part for this width) and the man page (its first "(version N.M)"
+on Windows for the 32-bit program, its second for x64) name as the floor is the image's own.
+Prints one line per check; exits 1 on a failure.
 """
 import os
+import re
 import sys
 
 import pefile
@@ -36,7 +40,7 @@ def main():
     if sys.argv[1] == "--imports":
         print("\n".join(imports(pefile.PE(sys.argv[2], fast_load=True))))
         return
-    path, kind = sys.argv[1:3]
+    path, kind, readme, man_page = sys.argv[1:5]
     image = pefile.PE(path, fast_load=True)
     header = image.OPTIONAL_HEADER
     wide = kind == "PE32+"
@@ -76,6 +80,19 @@ def main():
     want_os = 0x40004 if wide else 0x4
     checks.append(("version resource's FILEOS 0x%x" % want_os, file_os == [want_os],
                    [hex(value) for value in file_os]))
+    image_version = [(header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion),
+                     (header.MajorSubsystemVersion, header.MinorSubsystemVersion)]
+    with open(readme, encoding="utf-8") as file:
+        part = re.search(r"^<!-- windows %s:.*?^<!-- end of " % ("x64" if wide else "x86"),
+                         file.read(), re.M | re.S)
+    with open(man_page, encoding="utf-8") as file:
+        windows = file.read().partition(".SS On Windows")[2].partition(".SH ")[0]
+    for where, text, index in (("README", part.group(0) if part else "", 0),
+                               ("man page", windows, 1 if wide else 0)):
+        stated = re.findall(r"\(version\s+(\d+)\.(\d+)\)", text)
+        named = tuple(map(int, stated[index])) if len(stated) > index else None
+        checks.append(("the %s's floor is the image's version" % where,
+                       image_version == [named, named], "%s names %s" % (where, named)))
     if wide:
         checks.append(("unwind data (exception directory)", directory_size(image, "EXCEPTION") > 0,
                        "empty: no stack walk through the program"))

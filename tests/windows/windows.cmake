@@ -46,7 +46,8 @@ if(DELAY_RUNNER)
   endforeach()
   set(command_lines_test ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/command_lines_test.py)
   add_test(NAME wine_command_lines COMMAND ${command_lines_test} table ${DELAY_RUNNER}
-                                           $<TARGET_FILE:delay_launcher> $<TARGET_FILE:delay>)
+                                           $<TARGET_FILE:delay_launcher> $<TARGET_FILE:delay>
+                                           ${PROJECT_SOURCE_DIR}/README.md)
   add_test(NAME wine_command_line_oracle
            COMMAND ${command_lines_test} oracle ${DELAY_RUNNER} $<TARGET_FILE:delay_launcher>
                    $<TARGET_FILE:delay_command_line_oracle>)
@@ -65,7 +66,8 @@ endif()
 
 # Read from the image's own format, and its code disassembled: no tool's printed layout.
 add_test(NAME pe_headers COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.py
-                                 $<TARGET_FILE:delay> ${pe_magic})
+                                 $<TARGET_FILE:delay> ${pe_magic} ${PROJECT_SOURCE_DIR}/README.md
+                                 ${PROJECT_SOURCE_DIR}/doc/delay.1)
 add_test(NAME instruction_set
          COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/instruction_set_test.py
                  $<TARGET_FILE:delay> ${instruction_floor})
