@@ -13,12 +13,31 @@ if(WIN32)
   # Our own start-up, on three KERNEL32 functions that every 32-bit Windows has: GetCommandLineA,
   # Sleep and ExitProcess. Nothing else is linked, not even the compiler's helper library.
   target_sources(delay PRIVATE src/windows/start.cpp)
-  target_link_libraries(delay PRIVATE delay_windows_command_line kernel32)
-  # The x64 ABI wants unwind data for every function that calls, so that the system can walk
-  # the stack (a debugger, a crash report): two small sections, 1 KB at the file alignment.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
+    # Our own import library of the three functions: Debian has none for ARM64, nor any of the
+    # system libraries that CMake would name on every link line.
+    set(CMAKE_CXX_STANDARD_LIBRARIES "")
+    set(kernel32 ${CMAKE_CURRENT_BINARY_DIR}/libkernel32.a)
+    set(definitions ${CMAKE_CURRENT_SOURCE_DIR}/src/windows/kernel32.def)
+    find_program(DELAY_LLVM_DLLTOOL llvm-dlltool REQUIRED)
+    add_custom_command(OUTPUT ${kernel32}
+                       COMMAND ${DELAY_LLVM_DLLTOOL} -m arm64 -d ${definitions} -l ${kernel32}
+                       DEPENDS ${definitions} VERBATIM)
+    add_custom_target(delay_kernel32 DEPENDS ${kernel32})
+    add_dependencies(delay delay_kernel32)
+  else()
+    set(kernel32 kernel32)
+  endif()
+  target_link_libraries(delay PRIVATE delay_windows_command_line ${kernel32})
+  # The x64 and ARM64 ABIs want unwind data for every function that calls, so that the system can
+  # walk the stack (a debugger, a crash report): two small sections, 1 KB at the file alignment.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     list(APPEND freestanding -fasynchronous-unwind-tables)
-  else()
+  endif()
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
+    # The first Windows on ARM machines' processor (instruction_set reads the image).
+    list(APPEND freestanding -march=armv8-a)
+  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86")
     # Windows 95 runs on a 386, and Debian's compiler would use the Pentium Pro's CMOV: the
     # 386's instructions only (the instruction_set test reads the image).
     list(APPEND freestanding -march=i386 -mtune=generic)
@@ -30,9 +49,14 @@ if(WIN32)
   enable_language(RC)
   set(DELAY_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/delay.manifest)
   configure_file(src/windows/delay.manifest.in ${DELAY_MANIFEST} @ONLY)
-  # The lowest versions each loader takes: 4.0 for 32-bit Windows (95 and NT 4.0), 5.2 for 64-bit.
-  # The version resource's FILEOS says the same: any 32-bit Windows, or NT only for x64.
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  # The lowest versions each loader takes: 4.0 for 32-bit Windows (95 and NT 4.0), 5.2 for x64,
+  # 6.2 for ARM64 (the lowest that Microsoft's linker writes for it). The version resource's FILEOS
+  # says the same: any 32-bit Windows, or NT only.
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
+    set(major 6)
+    set(minor 2)
+    set(DELAY_FILEOS VOS_NT_WINDOWS32)
+  elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(major 5)
     set(minor 2)
     set(DELAY_FILEOS VOS_NT_WINDOWS32)
@@ -42,8 +66,19 @@ if(WIN32)
     set(DELAY_FILEOS VOS__WINDOWS32)
   endif()
   configure_file(src/windows/version.rc.in version.rc @ONLY)
+  # The entry's C name, which 32-bit x86 writes with a leading underscore: GNU ld takes -e as
+  # written, where lld adds the underscore itself.
+  set(entry windows_start)
+  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86" AND NOT DELAY_WINDOWS_CLANG)
+    set(entry _windows_start)
+  endif()
+  # clang's driver for mingw-w64 links no thread library, which the C++ library of the test
+  # programs needs; delay.exe references nothing in it.
+  if(DELAY_WINDOWS_CLANG AND NOT DELAY_WINDOWS_NO_RUNTIME)
+    string(APPEND CMAKE_CXX_STANDARD_LIBRARIES " -lpthread")
+  endif()
   target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
-  target_link_options(delay PRIVATE -nostdlib -Wl,-e,windows_start
+  target_link_options(delay PRIVATE -nostdlib -Wl,-e,${entry}
     -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
     -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}
     # Relocatable and not executable where data is: ASLR and NX, which older loaders ignore.

@@ -68,7 +68,7 @@ rows=$("$copy/tools/targets" --where "debian!=$host" preset)
 mapfile -t linux <<<"$rows"
 kinds=(fails skips missing empty newer differs)
 [ ${#linux[@]} -gt ${#kinds[@]} ] || fail "enough Linux rows for every kind" "${#linux[@]}"
-packed=(release windows windows-x64 images)
+packed=(release windows windows-x64 windows-arm64 images)
 declare -A kind_of
 for i in "${!linux[@]}"; do
   kind_of[${linux[$i]}]=${kinds[$i]:-passes}
@@ -79,7 +79,7 @@ done
 arrange() {
   local preset kind binary
   rm -rf "$copy/build"
-  for preset in release windows windows-x64 images "${linux[@]}"; do
+  for preset in release windows windows-x64 windows-arm64 images "${linux[@]}"; do
     kind=${kind_of[$preset]:-passes}
     binary=$copy/build/$preset/delay
     case $preset in windows*) binary+=.exe ;; esac

@@ -38,7 +38,7 @@ for row in "${hosts[@]}"; do
     grep -vx -- -)
   for name in strace lintian dpkg-dev python3-debian python3-pefile python3-capstone python3-pyelftools \
     locales qemu-user cpio podman buildah skopeo runc \
-    catatonit libimage-exiftool-perl icoutils clang clang-format clang-tidy shellcheck \
+    catatonit libimage-exiftool-perl icoutils clang clang-format clang-tidy lld llvm shellcheck \
     libgtest-dev $rows; do
     if has "$set_names" "$name"; then pass "$host: $name"; else fail "$host: $name"; fi
   done

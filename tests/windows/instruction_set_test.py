@@ -1,17 +1,22 @@
 """Every instruction in a Windows image's code runs on the oldest processor its systems ran on.
 
-  instruction_set_test.py DELAY_EXE 386|x86-64
+  instruction_set_test.py DELAY_EXE 386|x86-64|armv8.0
 
 386: the 32-bit image runs on Windows 95, whose floor is the 386 with a 387: only the 386's
 integer instructions and the 387's, no register of MMX or SSE. A long NOP or a CMOV, which
 Debian's compiler emits by default, stops a 386, 486 or Pentium on the first run.
 x86-64: the 64-bit image keeps to the x86-64 baseline: SSE2 at most.
+armv8.0: the ARM64 image keeps to ARMv8.0-A, the first Windows on ARM machines' processor (the
+Snapdragon 835): none of the later versions' instructions (atomics, pointer authentication,
+branch targets and the rest), none of the optional CRC32 and cryptography, no SVE register.
 
 The code is read from the image's executable sections (pefile) and disassembled (capstone).
 Prints one line per check; exits 1 on any failure.
 """
 import os
 import sys
+
+import re
 
 import capstone
 import capstone.x86 as x86
@@ -47,6 +52,24 @@ NEWER_THAN_X86_64_MNEMONICS = {"popcnt", "lzcnt", "tzcnt", "cmpxchg16b", "movbe"
                                "rdseed", "lahf", "sahf", "prefetchw"}
 
 
+# ARMv8.1-A and later, and ARMv8.0's options, by their mnemonics as capstone gives them.
+NEWER_THAN_ARMV8_0 = re.compile(
+    r"(cas|casp|ldadd|ldclr|ldeor|ldset|ldsmax|ldsmin|ldumax|ldumin|swp|stadd|stclr|steor|stset|"
+    r"stsmax|stsmin|stumax|stumin)(a|l|al)?(b|h)?$"  # 8.1 atomics
+    r"|sqrdml[as]h|[su]dot|usdot|[su]mmla|ummla|bf\w+"  # 8.1 RDMA, 8.2 dot product, 8.6
+    r"|pac\w*|aut\w*|xpac\w*|(ret|br|blr|eret)a[ab]z?|ldra[ab]|fjcvtzs|fcmla|fcadd"  # 8.3
+    r"|ldapr\w*|ldapur\w*|stlur\w*"  # 8.3 and 8.4 RCpc
+    r"|bti|rndr\w*|irg|gmi|subp\w*|st2?z?g|ldg\w*|cfinv|axflag|xaflag|rmif|setf(8|16)|sb"
+    r"|frint(32|64)[xz]|wfet|wfit|ld64b|st64b\w*"  # 8.5 to 8.7
+    r"|crc32\w*|aes\w+|sha\d\w*|pmull2?$")  # ARMv8.0's options
+
+
+def newer_than_armv8_0(instruction):
+    return bool(NEWER_THAN_ARMV8_0.match(instruction.mnemonic)) or any(
+        re.fullmatch(r"[zp]\d+(\.\w+)?", word) for word in
+        instruction.op_str.replace(",", " ").replace("{", " ").replace("}", " ").split())
+
+
 def newer_than_386(instruction):
     words = [w for w in instruction.mnemonic.split() if w not in PREFIXES]
     mnemonic = words[0] if words else instruction.mnemonic
@@ -68,10 +91,14 @@ def newer_than_x86_64(instruction):
 
 
 image = pefile.PE(path, fast_load=True)
-mode = capstone.CS_MODE_32 if floor == "386" else capstone.CS_MODE_64
-disassembler = capstone.Cs(capstone.CS_ARCH_X86, mode)
+if floor == "armv8.0":
+    disassembler = capstone.Cs(capstone.CS_ARCH_ARM64, capstone.CS_MODE_ARM)
+    newer = newer_than_armv8_0
+else:
+    mode = capstone.CS_MODE_32 if floor == "386" else capstone.CS_MODE_64
+    disassembler = capstone.Cs(capstone.CS_ARCH_X86, mode)
+    newer = newer_than_386 if floor == "386" else newer_than_x86_64
 disassembler.detail = True
-newer = newer_than_386 if floor == "386" else newer_than_x86_64
 
 found, count, undecoded = [], 0, []
 for section in image.sections:
@@ -89,7 +116,7 @@ for section in image.sections:
     # After the code, the linker puts its empty lists of constructors and destructors: words of
     # all ones (the start) and of zeros (the end), never an instruction.
     rest = code[end - address:]
-    word = 8 if floor == "x86-64" else 4
+    word = 4 if floor == "386" else 8
     if len(rest) % word or any(rest[i:i + word] not in (b"\0" * word, b"\xff" * word)
                                for i in range(0, len(rest), word)):
         undecoded.append("%s at 0x%x: %s" % (section.Name.rstrip(b"\0").decode(), end,

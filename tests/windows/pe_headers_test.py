@@ -1,16 +1,17 @@
 """The Windows executable's headers, read from the file's own format (pefile).
 
-  pe_headers_test.py DELAY_EXE PE32|PE32+ README MAN_PAGE
+  pe_headers_test.py DELAY_EXE x86|x64|arm64 README MAN_PAGE
   pe_headers_test.py --imports DELAY_EXE     prints DLL!NAME for every import, sorted
 
-PE32 for 32-bit Windows, console subsystem and OS version 4.0 (Windows 95 and NT 4.0); PE32+ for
-64-bit Windows with 5.2, the lowest its loader takes, and the unwind data that its ABI asks of
-every function that calls (a non-empty exception directory). No link time; imports of exactly
+x86: PE32, console subsystem and OS version 4.0 (Windows 95 and NT 4.0); x64: PE32+ with 5.2, the
+lowest its loader takes; arm64: PE32+ with 6.2, the lowest that Microsoft's linker writes for it;
+both 64-bit ones with the unwind data that their ABIs ask of every function that calls (a
+non-empty exception directory). No link time; imports of exactly
 the three KERNEL32 functions that every Win32 KERNEL32 has; nothing an old loader lacks (no TLS,
 load configuration, bound or delay-load imports); the classic alignments; relocations with
 the ASLR and NX bits, which old loaders ignore; the systems the version resource names; and the
-version that the README (its part for this width) and the man page (its first "(version N.M)"
-on Windows for the 32-bit program, its second for x64) name as the floor is the image's own.
+version that the README (its part for this architecture) and the man page (its "(version N.M)"
+on Windows, in the order x86, x64, arm64) name as the floor is the image's own.
 Prints one line per check; exits 1 on a failure.
 """
 import os
@@ -43,14 +44,15 @@ def main():
     path, kind, readme, man_page = sys.argv[1:5]
     image = pefile.PE(path, fast_load=True)
     header = image.OPTIONAL_HEADER
-    wide = kind == "PE32+"
-    major, minor = (5, 2) if wide else (4, 0)
+    wide = kind != "x86"
+    (major, minor), machine_name, order = {"x86": ((4, 0), "I386", 0), "x64": ((5, 2), "AMD64", 1),
+                                           "arm64": ((6, 2), "ARM64", 2)}[kind]
     magic = pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS if wide else pefile.OPTIONAL_HEADER_MAGIC_PE
-    machine = pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64" if wide else "IMAGE_FILE_MACHINE_I386"]
+    machine = pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_" + machine_name]
     flags = pefile.DLL_CHARACTERISTICS
     imported = imports(image)
     checks = [
-        ("magic " + kind, header.Magic == magic, hex(header.Magic)),
+        ("magic " + ("PE32+" if wide else "PE32"), header.Magic == magic, hex(header.Magic)),
         ("machine", image.FILE_HEADER.Machine == machine, hex(image.FILE_HEADER.Machine)),
         ("console subsystem", header.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"],
          header.Subsystem),
@@ -83,12 +85,11 @@ def main():
     image_version = [(header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion),
                      (header.MajorSubsystemVersion, header.MinorSubsystemVersion)]
     with open(readme, encoding="utf-8") as file:
-        part = re.search(r"^<!-- windows %s:.*?^<!-- end of " % ("x64" if wide else "x86"),
-                         file.read(), re.M | re.S)
+        part = re.search(r"^<!-- windows %s:.*?^<!-- end of " % kind, file.read(), re.M | re.S)
     with open(man_page, encoding="utf-8") as file:
         windows = file.read().partition(".SS On Windows")[2].partition(".SH ")[0]
     for where, text, index in (("README", part.group(0) if part else "", 0),
-                               ("man page", windows, 1 if wide else 0)):
+                               ("man page", windows, order)):
         stated = re.findall(r"\(version\s+(\d+)\.(\d+)\)", text)
         named = tuple(map(int, stated[index])) if len(stated) > index else None
         checks.append(("the %s's floor is the image's version" % where,

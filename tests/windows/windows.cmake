@@ -2,22 +2,33 @@
 # Wine for the 64-bit one), in a private prefix inside the build folder: set up once per test run,
 # and at the end only that prefix's server is shut down. Where no Wine runs (a host that is not
 # x86), the headers, resources and the rebuild are still checked.
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+# Each architecture's README part (its floor, and its name for pe_headers) and instruction floor.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
+  set(DELAY_WINDOWS_FLOOR_PART arm64)
   set(wine_arch win64)
   set(wine_bits 64)
-  set(pe_magic PE32+)
+  set(instruction_floor armv8.0)
+elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(DELAY_WINDOWS_FLOOR_PART x64)
+  set(wine_arch win64)
+  set(wine_bits 64)
   set(instruction_floor x86-64)
 else()
+  set(DELAY_WINDOWS_FLOOR_PART x86)
   set(wine_arch win32)
   set(wine_bits 32)
-  set(pe_magic PE32)
   set(instruction_floor 386)
 endif()
 if(DELAY_WINE_HOST AND NOT DELAY_RUNNER)
   message(FATAL_ERROR "The Windows tests need ${DELAY_WINE} on this ${CMAKE_HOST_SYSTEM_PROCESSOR} "
                       "machine, and it was not found: tools/setup test installs it")
 endif()
-if(DELAY_RUNNER)
+if(DELAY_RUNNER AND DELAY_WINDOWS_NO_RUNTIME)
+  # Wine runs ARM64 programs here, but the launcher, the oracle and the unit tests need a C
+  # runtime that Debian does not have for ARM64 Windows.
+  delay_test_not_run(wine "Debian has no C runtime for ARM64 Windows, which the launcher, the \
+oracle and the unit tests need")
+elseif(DELAY_RUNNER)
   find_program(DELAY_WINESERVER NAMES wineserver${wine_bits} wineserver
                PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine NO_DEFAULT_PATH REQUIRED)
   set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
@@ -60,13 +71,14 @@ if(DELAY_RUNNER)
   # One test at a time in the prefix: its wineserver and start-up are shared.
   set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix)
 else()
-  delay_test_not_run(wine "no Wine runs Windows programs on ${CMAKE_HOST_SYSTEM_PROCESSOR}; \
-the unit tests, the Sleep calls and the archive run need it")
+  delay_test_not_run(wine "no Wine runs ${CMAKE_SYSTEM_PROCESSOR} Windows programs on \
+${CMAKE_HOST_SYSTEM_PROCESSOR}; the unit tests, the Sleep calls and the archive run need it")
 endif()
 
 # Read from the image's own format, and its code disassembled: no tool's printed layout.
 add_test(NAME pe_headers COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.py
-                                 $<TARGET_FILE:delay> ${pe_magic} ${PROJECT_SOURCE_DIR}/README.md
+                                 $<TARGET_FILE:delay> ${DELAY_WINDOWS_FLOOR_PART}
+                                 ${PROJECT_SOURCE_DIR}/README.md
                                  ${PROJECT_SOURCE_DIR}/doc/delay.1)
 add_test(NAME instruction_set
          COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/instruction_set_test.py

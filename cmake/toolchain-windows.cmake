@@ -1,0 +1,93 @@
+# Cross-builds the Windows console program for DELAY_WINDOWS_ARCH (i686, x86_64 or aarch64), with
+# DELAY_WINDOWS_COMPILER: gcc, Debian's mingw-w64 (the released x86 and x64 programs), or clang
+# with lld on mingw-w64's headers and, for the test programs, its GCC's C++ library (aarch64 has
+# only clang: Debian has no C runtime for it, and delay.exe needs none). Searched in the cross root
+# only.
+foreach(setting DELAY_WINDOWS_ARCH DELAY_WINDOWS_COMPILER)
+  if(NOT ${setting})
+    message(FATAL_ERROR "cmake/toolchain-windows.cmake needs -D${setting}")
+  endif()
+endforeach()
+# try_compile reads this file again, in a project of its own.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DELAY_WINDOWS_ARCH DELAY_WINDOWS_COMPILER)
+set(CMAKE_SYSTEM_NAME Windows)
+set(triple ${DELAY_WINDOWS_ARCH}-w64-mingw32)
+# The processor as Windows names it; the Wine that runs the tests; the processors it runs on.
+if(DELAY_WINDOWS_ARCH STREQUAL "i686")
+  set(CMAKE_SYSTEM_PROCESSOR x86)
+  set(DELAY_WINE wine)
+  set(DELAY_WINE_HOSTS x86_64 amd64 AMD64 i386 i486 i586 i686)
+elseif(DELAY_WINDOWS_ARCH STREQUAL "x86_64")
+  set(CMAKE_SYSTEM_PROCESSOR AMD64)
+  # 64-bit Wine's own loader, which runs only on an x86-64 processor.
+  set(DELAY_WINE wine64)
+  set(DELAY_WINE_HOSTS x86_64 amd64 AMD64)
+elseif(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
+  set(CMAKE_SYSTEM_PROCESSOR ARM64)
+  set(DELAY_WINE wine)
+  set(DELAY_WINE_HOSTS aarch64 arm64)
+else()
+  message(FATAL_ERROR "DELAY_WINDOWS_ARCH is i686, x86_64 or aarch64, not ${DELAY_WINDOWS_ARCH}")
+endif()
+
+if(DELAY_WINDOWS_COMPILER STREQUAL "gcc")
+  # The posix-thread flavour, whose std::mutex GoogleTest needs.
+  set(CMAKE_C_COMPILER ${triple}-gcc-posix)
+  set(CMAKE_CXX_COMPILER ${triple}-g++-posix)
+  set(CMAKE_RC_COMPILER ${triple}-windres)
+elseif(DELAY_WINDOWS_COMPILER STREQUAL "clang")
+  set(CMAKE_C_COMPILER clang)
+  set(CMAKE_CXX_COMPILER clang++)
+  set(CMAKE_C_COMPILER_TARGET ${triple})
+  set(CMAKE_CXX_COMPILER_TARGET ${triple})
+  # Debian's llvm names llvm-windres only in its versioned folder.
+  file(GLOB llvm_bins LIST_DIRECTORIES true /usr/lib/llvm-*/bin)
+  find_program(DELAY_LLVM_WINDRES llvm-windres PATHS ${llvm_bins} REQUIRED)
+  set(CMAKE_RC_COMPILER ${DELAY_LLVM_WINDRES})
+  # mingw-w64's C headers; C++'s from the posix flavour of its GCC (x86-64's for aarch64, where
+  # delay.exe takes only <cstdint> and <cstddef> from it).
+  set(gcc_triple ${triple})
+  if(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
+    set(gcc_triple x86_64-w64-mingw32)
+    set(CMAKE_SYSROOT /usr/share/mingw-w64)
+    # No C runtime to link a test program against: CMake's checks compile without linking, and
+    # the tests build nothing that needs one (DELAY_WINDOWS_NO_RUNTIME).
+    set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+    set(DELAY_WINDOWS_NO_RUNTIME ON)
+  else()
+    set(CMAKE_SYSROOT /usr/${triple})
+  endif()
+  # llvm-windres preprocesses with clang, which needs to be told the headers' place.
+  set(CMAKE_RC_FLAGS_INIT "--target=${triple} -I${CMAKE_SYSROOT}/include")
+  file(GLOB gcc_dir LIST_DIRECTORIES true /usr/lib/gcc/${gcc_triple}/*-posix)
+  if(NOT gcc_dir)
+    message(FATAL_ERROR "No /usr/lib/gcc/${gcc_triple}/*-posix: g++-mingw-w64 is missing")
+  endif()
+  set(cxx_headers ${gcc_dir}/include/c++)
+  set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${cxx_headers} \
+-isystem ${cxx_headers}/${gcc_triple} -isystem ${cxx_headers}/backward")
+  # The compile flags reach the link too, where clang would warn that -nostdinc++ does nothing.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${gcc_dir} -Wno-unused-command-line-argument")
+  set(DELAY_WINDOWS_CLANG ON)
+else()
+  message(FATAL_ERROR "DELAY_WINDOWS_COMPILER is gcc or clang, not ${DELAY_WINDOWS_COMPILER}")
+endif()
+
+# Look for libraries and headers in the cross root only, never on the host.
+set(CMAKE_FIND_ROOT_PATH /usr/${triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Wine (DELAY_WINE) runs the test programs as CTest's emulator where this machine's processor
+# runs Windows programs of this kind (DELAY_WINE_HOSTS); elsewhere the programs are built and
+# checked without being run, and the tests that need Wine say so. The program alone builds
+# without Wine; its tests fail to configure where Wine should run them and is missing.
+if(CMAKE_HOST_SYSTEM_PROCESSOR IN_LIST DELAY_WINE_HOSTS)
+  set(DELAY_WINE_HOST ON)
+  find_program(DELAY_WINE_PROGRAM ${DELAY_WINE} PATHS /usr/lib/wine)
+  if(DELAY_WINE_PROGRAM)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${DELAY_WINE_PROGRAM})
+  endif()
+endif()
