@@ -23,11 +23,9 @@ if(DELAY_WINE_HOST AND NOT DELAY_RUNNER)
   message(FATAL_ERROR "The Windows tests need ${DELAY_WINE} on this ${CMAKE_HOST_SYSTEM_PROCESSOR} "
                       "machine, and it was not found: tools/setup test installs it")
 endif()
-if(DELAY_RUNNER AND DELAY_WINDOWS_NO_RUNTIME)
-  # Wine runs ARM64 programs here, but the launcher, the oracle and the unit tests need a C
-  # runtime that Debian does not have for ARM64 Windows.
-  delay_test_not_run(wine "Debian has no C runtime for ARM64 Windows, which the launcher, the \
-oracle and the unit tests need")
+if(DELAY_WINDOWS_NO_RUNTIME)
+  # The launcher, the oracle and the unit tests need a C runtime, which Debian does not have for
+  # ARM64 Windows: on every host the image is checked, not run (tested-how.txt says so).
 elseif(DELAY_RUNNER)
   find_program(DELAY_WINESERVER NAMES wineserver${wine_bits} wineserver
                PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine NO_DEFAULT_PATH REQUIRED)
