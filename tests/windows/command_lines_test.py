@@ -154,7 +154,8 @@ def expect_calls(cases):
 
 def table():
     # What the start-up adds to the conversion, which the unit tests check natively: the count,
-    # the program name, the buffer, and a count that wraps on its way to Sleep.
+    # the program name and the buffer. The docs' rules, a wrapped count among them, run through
+    # the same launcher (documented).
     cases = [
         # (name, command line, Sleep count or None)
         ("no argument", b"delay", None),
@@ -165,7 +166,6 @@ def table():
         ("leading tab: an empty program name", b"\t1", 1000),
         ("quoted program name with spaces", b'"C:\\Program Files\\delay\\delay.exe" 5', 5000),
         ("quotes in the program name group", b'C:\\a"b c"\\delay.exe 5', 5000),
-        ("first wrapped", b"delay 4294968", 704),
         ("32,000-character argument", b"delay 7" + b"x" * 31999, 7000),
         ("32,000-character quoted argument", b'delay "' + b" " * 31990 + b'9"', 9000),
     ]
