@@ -64,10 +64,15 @@ stop_case() {
   fi
   "${podman[@]}" rm --force "$id" >/dev/null 2>&1
 }
-# Not root: the image's own user, which the running program has.
+# Not root: the image's own user, which the running program has, as the kernel reports it.
 id=$("${podman[@]}" run --detach "${run[@]}" "$image" 60)
-user=$("${podman[@]}" top "$id" user group 2>&1 | tail -1 | tr -s ' ')
-if [ "$user" = "65532 65532" ]; then pass "runs as 65532:65532"; else fail "runs as 65532:65532" "[$user]"; fi
+pid=$("${podman[@]}" inspect --format '{{.State.Pid}}' "$id")
+ids=$(awk '/^Uid:|^Gid:/ { printf "%s %s ", $2, $3 }' "/proc/$pid/status" 2>&1)
+if [ "$ids" = "65532 65532 65532 65532 " ]; then
+  pass "runs as 65532:65532"
+else
+  fail "runs as 65532:65532" "process $pid: real and effective uid, gid [$ids]"
+fi
 "${podman[@]}" rm --force "$id" >/dev/null 2>&1
 
 stop_case "podman stop -t 1 with --init: ends" --init
