@@ -70,14 +70,21 @@ class Run:
         return children
 
     def output(self, index):
-        with open(os.path.join(self.work, "%d.out" % index), "rb") as file:
+        path = os.path.join(self.work, "%d.out" % index)
+        if not os.path.exists(path):
+            return b""
+        with open(path, "rb") as file:
             return file.read()
 
     def stop(self):
         open(os.path.join(self.work, "stop"), "w").close()
         self.process.wait(timeout=120)
+        # The launcher's own word on a failure goes to its stderr, with Wine's.
+        with open(self.trace_path, "rb") as file:
+            said = [line for line in file.read().decode(errors="replace").splitlines()
+                    if line.startswith("launcher:")]
         check(self.process.returncode == 0, "launcher ends with status 0",
-              "status %s" % self.process.returncode)
+              "status %s %s" % (self.process.returncode, said))
 
 
 def image_size(path):
