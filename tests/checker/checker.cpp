@@ -173,6 +173,11 @@ TimeBounds bounds_like(const Runner& runner, std::vector<std::string> arguments,
   return {std::max(limits.startup, reference.wait(60s).elapsed)};
 }
 
+// Ended by itself, silently, with status 0, and not before `wanted`.
+bool never_early(const Outcome& outcome, std::chrono::milliseconds wanted) {
+  return exited_with(outcome, 0) && outcome.elapsed >= wanted;
+}
+
 // The vectors that reach the start-up as the kernel lays them out, and that only a process can
 // be handed: the kernel's largest, every byte, later arguments, and argument 0 itself.
 void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits) {
@@ -188,21 +193,26 @@ void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits)
       {"128 KiB of bytes 0xFF", {std::string(kLongest, '\xFF')}},
       {"128 KiB of spaces, then 0", {std::string(kLongest - 1, ' ') + "0"}},
       {"0, then arguments that are numbers and options", {"0", "9", "x", "--help"}}};
+  // One start-up of the longest argument bounds all three of its cases.
+  const TimeBounds longest = bounds_like(runner, {std::string(kLongest, 'x')}, limits);
   for (const Case& c : at_once) {
-    const TimeBounds own = bounds_like(runner, c.arguments, limits);
+    const bool long_one = c.arguments.front().size() == kLongest;
     const Outcome outcome = run(runner.delay_with(c.arguments));
-    tally.report(exited_with(outcome, 0) && took(outcome, 0ms, own),
+    tally.report(exited_with(outcome, 0) && took(outcome, 0ms, long_one ? longest : limits),
                  std::string(c.name) + waits(0ms), outcome);
   }
 
   // The count passes through the start-up as a machine word. With 2^16 in the vector, a
-  // narrowing on the way to 16 bits or fewer leaves a count of 0, and the run would end at once.
+  // narrowing on the way to 16 bits or fewer leaves a count of 0, and the run would end at once:
+  // so never early is the check. A second start-up of 2^16 arguments for an upper bound would
+  // cost a booted emulated machine seconds; the run's own limit (20 s) stops a hang.
   std::vector<std::string> many((1U << 16U) - 1, "x");
-  const TimeBounds own = bounds_like(runner, {many.begin() + 1, many.end()}, limits);
   many.front() = "1";
   const Outcome counted = run(runner.delay_with(many));
-  tally.report(exited_with(counted, 0) && took(counted, 1000ms, own),
-               "2^16 arguments, the first 1" + waits(1000ms), counted);
+  tally.report(never_early(counted, 1000ms),
+               "2^16 arguments, the first 1: status 0, silent, "
+               "never before 1000 ms",
+               counted);
 
   // A name that is itself a number is never taken for the first argument.
   ChildProcess named = runner.start_vector({"30", "0"});
