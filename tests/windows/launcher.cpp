@@ -54,9 +54,18 @@ HANDLE start(const std::string& program, std::string command_line, const std::st
   startup.hStdOutput = output;
   startup.hStdError = output;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      nullptr, &startup, &started)) {
-    fail("CreateProcessA");
+  // A loaded machine's Wine sometimes refuses a start with its internal error (1359), where a
+  // moment later it starts the same line: a few tries, then the failure stands. The command
+  // line is the caller's copy, since CreateProcessA may write into it.
+  for (int attempt = 1;; ++attempt) {
+    std::string line = command_line;
+    if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &started)) {
+      break;
+    }
+    if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 5) fail("CreateProcessA");
+    std::fprintf(stderr, "launcher: CreateProcessA refused (error 1359), trying again\n");
+    Sleep(500);
   }
   CloseHandle(output);
   CloseHandle(started.hThread);
