@@ -13,7 +13,7 @@ if(WIN32)
   # Our own start-up, on three KERNEL32 functions that every 32-bit Windows has: GetCommandLineA,
   # Sleep and ExitProcess. Nothing else is linked, not even the compiler's helper library.
   target_sources(delay PRIVATE src/windows/start.cpp)
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
+  if(DELAY_WINDOWS_NO_RUNTIME)
     # Our own import library of the three functions: Debian has none for ARM64, nor any of the
     # system libraries that CMake would name on every link line.
     set(CMAKE_CXX_STANDARD_LIBRARIES "")
@@ -34,14 +34,9 @@ if(WIN32)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     list(APPEND freestanding -fasynchronous-unwind-tables)
   endif()
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
-    # The first Windows on ARM machines' processor (instruction_set reads the image).
-    list(APPEND freestanding -march=armv8-a)
-  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86")
-    # Windows 95 runs on a 386, and Debian's compiler would use the Pentium Pro's CMOV: the
-    # 386's instructions only (the instruction_set test reads the image).
-    list(APPEND freestanding -march=i386 -mtune=generic)
-  endif()
+  # The oldest processor the architecture's systems ran on (cmake/toolchain-windows.cmake; the
+  # instruction_set test reads the image).
+  list(APPEND freestanding ${DELAY_WINDOWS_MARCH})
   foreach(target delay delay_core delay_windows_command_line)
     target_compile_options(${target} PRIVATE ${freestanding})
   endforeach()
@@ -49,20 +44,12 @@ if(WIN32)
   enable_language(RC)
   set(DELAY_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/delay.manifest)
   configure_file(src/windows/delay.manifest.in ${DELAY_MANIFEST} @ONLY)
-  # The lowest versions each loader takes: 4.0 for 32-bit Windows (95 and NT 4.0), 5.2 for x64,
-  # 6.2 for ARM64 (the lowest that Microsoft's linker writes for it). The version resource's FILEOS
-  # says the same: any 32-bit Windows, or NT only.
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
-    set(major 6)
-    set(minor 2)
-    set(DELAY_FILEOS VOS_NT_WINDOWS32)
-  elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(major 5)
-    set(minor 2)
-    set(DELAY_FILEOS VOS_NT_WINDOWS32)
-  else()
-    set(major 4)
-    set(minor 0)
+  # The lowest version each loader takes (cmake/toolchain-windows.cmake). The version resource's
+  # FILEOS says the same: any 32-bit Windows, or NT only for the others.
+  list(GET DELAY_WINDOWS_VERSION 0 major)
+  list(GET DELAY_WINDOWS_VERSION 1 minor)
+  set(DELAY_FILEOS VOS_NT_WINDOWS32)
+  if(DELAY_WINDOWS_NAME STREQUAL "x86")
     set(DELAY_FILEOS VOS__WINDOWS32)
   endif()
   configure_file(src/windows/version.rc.in version.rc @ONLY)

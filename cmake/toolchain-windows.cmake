@@ -12,18 +12,36 @@ endforeach()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DELAY_WINDOWS_ARCH DELAY_WINDOWS_COMPILER)
 set(CMAKE_SYSTEM_NAME Windows)
 set(triple ${DELAY_WINDOWS_ARCH}-w64-mingw32)
-# The processor as Windows names it; the Wine that runs the tests; the processors it runs on.
+# Each architecture's facts, written here once: the processor as Windows names it; the name of
+# its release zip and README part (DELAY_WINDOWS_NAME); the lowest Windows version its loader
+# takes (DELAY_WINDOWS_VERSION: 95 and NT 4.0; XP x64; the lowest that Microsoft's linker writes
+# for ARM64); its compiler's floor and the instruction_set test's (the oldest processor its
+# systems ran on); the Wine that runs the tests, and the processors that Wine runs on.
 if(DELAY_WINDOWS_ARCH STREQUAL "i686")
   set(CMAKE_SYSTEM_PROCESSOR x86)
+  set(DELAY_WINDOWS_NAME x86)
+  set(DELAY_WINDOWS_VERSION 4 0)
+  # Debian's compiler would use the Pentium Pro's CMOV.
+  set(DELAY_WINDOWS_MARCH -march=i386 -mtune=generic)
+  set(DELAY_WINDOWS_INSTRUCTIONS 386)
   set(DELAY_WINE wine)
   set(DELAY_WINE_HOSTS x86_64 amd64 AMD64 i386 i486 i586 i686)
 elseif(DELAY_WINDOWS_ARCH STREQUAL "x86_64")
   set(CMAKE_SYSTEM_PROCESSOR AMD64)
+  set(DELAY_WINDOWS_NAME x64)
+  set(DELAY_WINDOWS_VERSION 5 2)
+  set(DELAY_WINDOWS_MARCH "")
+  set(DELAY_WINDOWS_INSTRUCTIONS x86-64)
   # 64-bit Wine's own loader, which runs only on an x86-64 processor.
   set(DELAY_WINE wine64)
   set(DELAY_WINE_HOSTS x86_64 amd64 AMD64)
 elseif(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
   set(CMAKE_SYSTEM_PROCESSOR ARM64)
+  set(DELAY_WINDOWS_NAME arm64)
+  set(DELAY_WINDOWS_VERSION 6 2)
+  # The first Windows on ARM machines' processor.
+  set(DELAY_WINDOWS_MARCH -march=armv8-a)
+  set(DELAY_WINDOWS_INSTRUCTIONS armv8.0)
   set(DELAY_WINE wine)
   set(DELAY_WINE_HOSTS aarch64 arm64)
 else()

@@ -2,22 +2,13 @@
 # Wine for the 64-bit one), in a private prefix inside the build folder: set up once per test run,
 # and at the end only that prefix's server is shut down. Where no Wine runs (a host that is not
 # x86), the headers, resources and the rebuild are still checked.
-# Each architecture's README part (its floor, and its name for pe_headers) and instruction floor.
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
-  set(DELAY_WINDOWS_FLOOR_PART arm64)
+# The architecture's own facts (its name, its floors) come from cmake/toolchain-windows.cmake.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wine_arch win64)
   set(wine_bits 64)
-  set(instruction_floor armv8.0)
-elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(DELAY_WINDOWS_FLOOR_PART x64)
-  set(wine_arch win64)
-  set(wine_bits 64)
-  set(instruction_floor x86-64)
 else()
-  set(DELAY_WINDOWS_FLOOR_PART x86)
   set(wine_arch win32)
   set(wine_bits 32)
-  set(instruction_floor 386)
 endif()
 if(DELAY_WINE_HOST AND NOT DELAY_RUNNER)
   message(FATAL_ERROR "The Windows tests need ${DELAY_WINE} on this ${CMAKE_HOST_SYSTEM_PROCESSOR} "
@@ -75,12 +66,12 @@ endif()
 
 # Read from the image's own format, and its code disassembled: no tool's printed layout.
 add_test(NAME pe_headers COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.py
-                                 $<TARGET_FILE:delay> ${DELAY_WINDOWS_FLOOR_PART}
+                                 $<TARGET_FILE:delay> ${DELAY_WINDOWS_NAME}
                                  ${PROJECT_SOURCE_DIR}/README.md
                                  ${PROJECT_SOURCE_DIR}/doc/delay.1)
 add_test(NAME instruction_set
          COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/instruction_set_test.py
-                 $<TARGET_FILE:delay> ${instruction_floor})
+                 $<TARGET_FILE:delay> ${DELAY_WINDOWS_INSTRUCTIONS})
 
 find_program(DELAY_EXIFTOOL exiftool REQUIRED)
 find_program(DELAY_WRESTOOL wrestool REQUIRED)
