@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/setup's test set for each kind of host (DELAY_HOST_ARCH): 32-bit Wine from the i386
-# architecture on amd64 only, plain on i386, and no Wine or i386 name where no x86 processor runs
-# it; a cross compiler and the boot's packages for every other row of targets.tsv, never for the
+# architecture on amd64 only, plain on i386, 64-bit Wine on arm64 (for ARM64 programs), none on
+# armhf, and no i386 name where no x86 processor runs it; a cross compiler and the boot's packages for every other row of targets.tsv, never for the
 # host's own; and every package the tests start a program from (catatonit among them, which
 # podman only recommends). A row's package that the host's apt lacks is named and left out; without
 # root nothing is installed.
@@ -22,7 +22,7 @@ has() {
 hosts=(
   "amd64 +wine32:i386 +wine64 -wine32 -g++-x86-64-linux-gnu +g++-i686-linux-gnu"
   "i386 +wine32 -/:i386$/ -wine64 -g++-i686-linux-gnu +g++-x86-64-linux-gnu"
-  "arm64 -/^wine/ -/:i386$/ -g++-aarch64-linux-gnu +g++-x86-64-linux-gnu +g++-arm-linux-gnueabihf"
+  "arm64 +wine64 -wine32 -/:i386$/ -g++-aarch64-linux-gnu +g++-x86-64-linux-gnu +g++-arm-linux-gnueabihf"
   "armhf -/^wine/ -/:i386$/ -g++-arm-linux-gnueabihf +g++-arm-linux-gnueabi +g++-aarch64-linux-gnu"
 )
 for row in "${hosts[@]}"; do
