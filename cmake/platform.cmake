@@ -10,36 +10,62 @@ target_include_directories(delay_windows_command_line PUBLIC src/windows)
 target_link_libraries(delay_windows_command_line PRIVATE delay_flags)
 
 if(WIN32)
+  # Code of ours for a program with no C runtime (delay.exe, and the Wine tests' launcher and
+  # oracle), built to the architecture's processor floor.
+  function(delay_windows_freestanding target)
+    set(options ${freestanding})
+    # The x64 and ARM64 ABIs want unwind data for every function that calls, so that the system
+    # can walk the stack (a debugger, a crash report): two small sections, 1 KB at the file
+    # alignment.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      list(APPEND options -fasynchronous-unwind-tables)
+    endif()
+    # The oldest processor the architecture's systems ran on (cmake/toolchain-windows.cmake; the
+    # instruction_set test reads the image).
+    target_compile_options(${target} PRIVATE ${options} ${DELAY_WINDOWS_MARCH})
+  endfunction()
+  # Such a program's entry point, and no library but the DLLs it imports.
+  function(delay_windows_entry target entry)
+    # The entry's C name, which 32-bit x86 writes with a leading underscore: GNU ld takes -e as
+    # written, where lld adds the underscore itself.
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86" AND NOT DELAY_WINDOWS_CLANG)
+      set(entry _${entry})
+    endif()
+    target_link_options(${target} PRIVATE -nostdlib -Wl,-e,${entry})
+  endfunction()
+  # The DLLs that TARGET imports, one .def file each (ARGN: its LIBRARY and the functions used):
+  # through the toolchain's import library of the same name, or, where Debian has none (ARM64, with
+  # none of the system libraries that CMake would name on every link line either), through our own,
+  # made from the .def file by llvm-dlltool.
+  if(DELAY_WINDOWS_NO_RUNTIME)
+    set(CMAKE_CXX_STANDARD_LIBRARIES "")
+    find_program(DELAY_LLVM_DLLTOOL llvm-dlltool REQUIRED)
+  endif()
+  function(delay_windows_imports target)
+    foreach(definitions IN LISTS ARGN)
+      get_filename_component(name ${definitions} NAME_WE)
+      if(DELAY_WINDOWS_NO_RUNTIME)
+        set(library ${CMAKE_CURRENT_BINARY_DIR}/${target}-${name}.a)
+        add_custom_command(OUTPUT ${library}
+                           COMMAND ${DELAY_LLVM_DLLTOOL} -m arm64 -d ${definitions} -l ${library}
+                           DEPENDS ${definitions} VERBATIM)
+        target_sources(${target} PRIVATE ${library})
+        target_link_libraries(${target} PRIVATE ${library})
+      else()
+        target_link_libraries(${target} PRIVATE ${name})
+      endif()
+    endforeach()
+  endfunction()
+
   # Our own start-up, on three KERNEL32 functions that every 32-bit Windows has: GetCommandLineA,
   # Sleep and ExitProcess. Nothing else is linked, not even the compiler's helper library.
   target_sources(delay PRIVATE src/windows/start.cpp)
-  if(DELAY_WINDOWS_NO_RUNTIME)
-    # Our own import library of the three functions: Debian has none for ARM64, nor any of the
-    # system libraries that CMake would name on every link line.
-    set(CMAKE_CXX_STANDARD_LIBRARIES "")
-    set(kernel32 ${CMAKE_CURRENT_BINARY_DIR}/libkernel32.a)
-    set(definitions ${CMAKE_CURRENT_SOURCE_DIR}/src/windows/kernel32.def)
-    find_program(DELAY_LLVM_DLLTOOL llvm-dlltool REQUIRED)
-    add_custom_command(OUTPUT ${kernel32}
-                       COMMAND ${DELAY_LLVM_DLLTOOL} -m arm64 -d ${definitions} -l ${kernel32}
-                       DEPENDS ${definitions} VERBATIM)
-    add_custom_target(delay_kernel32 DEPENDS ${kernel32})
-    add_dependencies(delay delay_kernel32)
-  else()
-    set(kernel32 kernel32)
-  endif()
-  target_link_libraries(delay PRIVATE delay_windows_command_line ${kernel32})
-  # The x64 and ARM64 ABIs want unwind data for every function that calls, so that the system can
-  # walk the stack (a debugger, a crash report): two small sections, 1 KB at the file alignment.
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    list(APPEND freestanding -fasynchronous-unwind-tables)
-  endif()
-  # The oldest processor the architecture's systems ran on (cmake/toolchain-windows.cmake; the
-  # instruction_set test reads the image).
-  list(APPEND freestanding ${DELAY_WINDOWS_MARCH})
+  target_link_libraries(delay PRIVATE delay_windows_command_line)
+  delay_windows_imports(delay ${CMAKE_CURRENT_SOURCE_DIR}/src/windows/kernel32.def)
   foreach(target delay delay_core delay_windows_command_line)
-    target_compile_options(${target} PRIVATE ${freestanding})
+    delay_windows_freestanding(${target})
   endforeach()
+  delay_windows_entry(delay windows_start)
   # The version resource and the manifest, from the project's version and description.
   enable_language(RC)
   set(DELAY_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/delay.manifest)
@@ -53,19 +79,13 @@ if(WIN32)
     set(DELAY_FILEOS VOS__WINDOWS32)
   endif()
   configure_file(src/windows/version.rc.in version.rc @ONLY)
-  # The entry's C name, which 32-bit x86 writes with a leading underscore: GNU ld takes -e as
-  # written, where lld adds the underscore itself.
-  set(entry windows_start)
-  if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86" AND NOT DELAY_WINDOWS_CLANG)
-    set(entry _windows_start)
-  endif()
   # clang's driver for mingw-w64 links no thread library, which the C++ library of the test
   # programs needs; delay.exe references nothing in it.
   if(DELAY_WINDOWS_CLANG AND NOT DELAY_WINDOWS_NO_RUNTIME)
     string(APPEND CMAKE_CXX_STANDARD_LIBRARIES " -lpthread")
   endif()
   target_sources(delay PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/version.rc)
-  target_link_options(delay PRIVATE -nostdlib -Wl,-e,${entry}
+  target_link_options(delay PRIVATE
     -Wl,--major-subsystem-version,${major} -Wl,--minor-subsystem-version,${minor}
     -Wl,--major-os-version,${major} -Wl,--minor-os-version,${minor}
     # Relocatable and not executable where data is: ASLR and NX, which older loaders ignore.

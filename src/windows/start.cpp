@@ -9,6 +9,7 @@
 
 #include "command_line.h"
 #include "entry.h"
+#include "entry_point.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ char first_argument[delay::windows_command_line_limit];
 constinit const char* const arguments[] = {"", first_argument, nullptr};
 
 }  // namespace
-
-// The loader gives a 32-bit program's entry only a 4-byte aligned stack, hence the realignment
-// on x86 (where x64's loader already aligns it, the attribute changes nothing); ARM64's stack is
-// always aligned, and its compilers know no such attribute.
-#if defined(__i386__) || defined(__x86_64__)
-#define DELAY_REALIGNS_STACK __attribute__((force_align_arg_pointer))
-#else
-#define DELAY_REALIGNS_STACK
-#endif  // __i386__ || __x86_64__
 
 // The image's entry point (the linker's -e: cmake/platform.cmake).
 extern "C" [[noreturn]] DELAY_REALIGNS_STACK void windows_start();

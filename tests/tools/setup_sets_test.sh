@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # tools/setup's test set for each kind of host (DELAY_HOST_ARCH): 32-bit Wine from the i386
 # architecture on amd64 only, plain on i386, 64-bit Wine on arm64 (for ARM64 programs), none on
-# armhf, and no i386 name where no x86 processor runs it; a cross compiler and the boot's packages for every other row of targets.tsv, never for the
-# host's own; and every package the tests start a program from (catatonit among them, which
-# podman only recommends). A row's package that the host's apt lacks is named and left out; without
-# root nothing is installed.
+# armhf, and no i386 name where no x86 processor runs it; a cross compiler and the boot's
+# packages for every other row of targets.tsv, never for the host's own; and every package the
+# tests start a program from (catatonit among them, which podman only recommends). A row's
+# package that the host's apt lacks is named and left out; without root nothing is installed.
 # Usage: setup_sets_test.sh SOURCE_DIR
 set -u
 source_dir=$1

@@ -41,9 +41,10 @@ class Run:
 
     def __init__(self, command_lines, limit, trace):
         self.work = tempfile.mkdtemp()
-        cases = os.path.join(self.work, "cases")
-        with open(cases, "wb") as file:
-            file.write(b"".join(line + b"\0" for line in command_lines))
+        with open(os.path.join(self.work, "cases"), "wb") as file:
+            file.write(b"".join(record + b"\0" for record in
+                                [windows_path(os.path.abspath(program)).encode(), b"%d" % limit]
+                                + command_lines))
         environment = dict(os.environ, WINEDEBUG="-all")
         if trace:
             environment["DELAY_CHILD_WINEDEBUG"] = "+pid,+loaddll,+relay"
@@ -51,8 +52,7 @@ class Run:
         self.trace_path = os.path.join(self.work, "trace")
         with open(self.report_path, "wb") as report, open(self.trace_path, "wb") as trace_file:
             self.process = subprocess.Popen(
-                [wine, launcher, windows_path(os.path.abspath(program)), windows_path(cases),
-                 windows_path(self.work), str(limit)],
+                [wine, launcher, windows_path(self.work)],
                 stdout=report, stderr=trace_file, env=environment)
 
     def report(self):

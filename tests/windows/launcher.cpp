@@ -4,67 +4,90 @@
 // Prints "start INDEX PID" for each (the PID in hex, as Wine's traces show it) and "exit INDEX
 // STATUS MILLISECONDS" as each ends by itself, with its lifetime; once the file WORK\stop exists,
 // it ends those still running ("stopped INDEX") and exits.
-// Usage: launcher PROGRAM CASES WORK LIMIT, Windows paths: CASES holds the command lines, each
-// ended by a NUL byte; case INDEX writes to WORK\INDEX.out. DELAY_CHILD_WINEDEBUG, if set, is the
-// children's WINEDEBUG, so that only their calls are traced.
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
+// Usage: launcher WORK, a Windows path. WORK\cases holds the program's path, LIMIT, then the
+// command lines, each ended by a NUL byte; case INDEX writes to WORK\INDEX.out.
+// DELAY_CHILD_WINEDEBUG, if set, is the children's WINEDEBUG, so that only their calls are traced.
+// On KERNEL32 alone, with no C runtime, as delay.exe is: so it builds for every Windows
+// architecture, ARM64 among them, for which Debian has no C runtime.
+#include "command_line.h"
+#include "entry_point.h"
+#include "output.h"
 
 namespace {
 
-struct Child {
-  std::size_t index;
-  HANDLE process;
-};
+// Room for every case of a test run: nothing is allocated.
+char cases[4 << 20];
+constexpr int most_cases = 4096;
+HANDLE running[most_cases];
+DWORD running_case[most_cases];
+char work[delay::windows_command_line_limit];
+char command_line[delay::windows_command_line_limit];
+char debug[32767];
+STARTUPINFOA startup;  // zeroed, as a static
 
 [[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "launcher: %s failed (error %lu)\n", what, GetLastError());
-  std::exit(2);
+  delay_test::Output()
+      .text("launcher: ")
+      .text(what)
+      .text(" failed (error ")
+      .number(GetLastError())
+      .text(")\n")
+      .write(STD_ERROR_HANDLE);
+  ExitProcess(2);
 }
 
-std::vector<std::string> read_cases(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) fail("opening the cases");
-  std::string all;
-  char block[4096];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-    all.append(block, got);
-  std::fclose(file);
-  std::vector<std::string> cases;
-  for (std::size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1) {
-    cases.push_back(all.substr(at, end - at));
-  }
-  return cases;
+// WORK\NAME (`.terminated()` for the path).
+delay_test::Output in_work(const char* name) {
+  delay_test::Output path;
+  path.text(work).text("\\").text(name);
+  return path;
 }
 
-HANDLE start(const std::string& program, std::string command_line, const std::string& output_path,
-             DWORD* id) {
+// Reads WORK\cases; returns the number of bytes.
+DWORD read_cases() {
+  HANDLE file = CreateFileA(in_work("cases").terminated(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) fail("opening the cases");
+  DWORD total = 0;
+  for (DWORD got = 0;
+       ReadFile(file, cases + total, sizeof cases - 1 - total, &got, nullptr) && got > 0;)
+    total += got;
+  CloseHandle(file);
+  if (total >= sizeof cases - 1) fail("reading all the cases");
+  return total;
+}
+
+char* next_record(char* record) {
+  while (*record != '\0') ++record;
+  return record + 1;
+}
+
+HANDLE start(const char* program, const char* line, DWORD index, DWORD* id) {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE output = CreateFileA(output_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE output = CreateFileA(
+      in_work(delay_test::Output().number(index).text(".out").terminated()).terminated(),
+      GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (output == INVALID_HANDLE_VALUE) fail("creating an output file");
-  STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = output;
   startup.hStdError = output;
-  PROCESS_INFORMATION started{};
+  PROCESS_INFORMATION started;
   // A loaded machine's Wine sometimes refuses a start with its internal error (1359), where a
   // moment later it starts the same line: a few tries, then the failure stands. The command
-  // line is the caller's copy, since CreateProcessA may write into it.
+  // line is copied each time, since CreateProcessA may write into it.
   for (int attempt = 1;; ++attempt) {
-    std::string line = command_line;
-    if (CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &started)) {
+    char* to = command_line;
+    for (const char* from = line; (*to++ = *from++) != '\0';) {
+    }
+    if (CreateProcessA(program, command_line, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                       &started)) {
       break;
     }
     if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 5) fail("CreateProcessA");
-    std::fprintf(stderr, "launcher: CreateProcessA refused (error 1359), trying again\n");
+    delay_test::Output()
+        .text("launcher: CreateProcessA refused (error 1359), trying again\n")
+        .write(STD_ERROR_HANDLE);
     Sleep(500);
   }
   CloseHandle(output);
@@ -84,52 +107,73 @@ unsigned long long lifetime_ms(HANDLE process) {
 
 }  // namespace
 
-int main(int argument_count, char** arguments) {
-  if (argument_count != 5) {
-    std::fprintf(stderr, "usage: launcher PROGRAM CASES WORK LIMIT\n");
-    return 2;
-  }
-  const std::string program = arguments[1];
-  const std::vector<std::string> cases = read_cases(arguments[2]);
-  const std::string work = arguments[3];
-  const std::size_t limit = std::strtoul(arguments[4], nullptr, 10);
+extern "C" [[noreturn]] DELAY_REALIGNS_STACK void launcher_start();
 
-  std::vector<char> debug(32767);
-  if (GetEnvironmentVariableA("DELAY_CHILD_WINEDEBUG", debug.data(), 32767) > 0) {
-    SetEnvironmentVariableA("WINEDEBUG", debug.data());
+void launcher_start() {
+  if (delay::split_windows_command_line(GetCommandLineA(), work, sizeof work) != 2) {
+    delay_test::Output().text("usage: launcher WORK\n").write(STD_ERROR_HANDLE);
+    ExitProcess(2);
+  }
+  const DWORD total = read_cases();
+  const char* const end = cases + total;
+  char* const program = cases;
+  char* const limit_text = next_record(program);
+  char* line = next_record(limit_text);
+  DWORD limit = 0;
+  for (const char* digit = limit_text; *digit >= '0' && *digit <= '9'; ++digit)
+    limit = limit * 10 + static_cast<DWORD>(*digit - '0');
+  if (line > end || limit == 0 || limit > most_cases) fail("reading PROGRAM and LIMIT");
+
+  if (GetEnvironmentVariableA("DELAY_CHILD_WINEDEBUG", debug, sizeof debug) > 0) {
+    SetEnvironmentVariableA("WINEDEBUG", debug);
   }
 
-  const std::string stop = work + "\\stop";
-  std::vector<Child> running;
-  std::size_t next = 0;
-  while (next < cases.size() || !running.empty()) {
-    const bool stopping = GetFileAttributesA(stop.c_str()) != INVALID_FILE_ATTRIBUTES;
-    for (; !stopping && next < cases.size() && running.size() < limit; ++next) {
+  DWORD next = 0;
+  DWORD count = 0;  // running
+  while (line < end || count > 0) {
+    const bool stopping =
+        GetFileAttributesA(in_work("stop").terminated()) != INVALID_FILE_ATTRIBUTES;
+    for (; !stopping && line < end && count < limit; ++next, line = next_record(line)) {
       DWORD id = 0;
-      HANDLE process =
-          start(program, cases[next], work + "\\" + std::to_string(next) + ".out", &id);
-      std::printf("start %zu %04lx\n", next, id);
-      running.push_back({next, process});
+      running[count] = start(program, line, next, &id);
+      running_case[count++] = next;
+      delay_test::Output()
+          .text("start ")
+          .number(next)
+          .text(" ")
+          .number(id, 16, 4)
+          .text("\n")
+          .write();
     }
-    if (stopping) next = cases.size();
-    for (auto child = running.begin(); child != running.end();) {
+    if (stopping) line = const_cast<char*>(end);
+    for (DWORD child = 0; child < count;) {
+      delay_test::Output report;
       DWORD status = 0;
-      if (WaitForSingleObject(child->process, 0) == WAIT_OBJECT_0) {
-        GetExitCodeProcess(child->process, &status);
-        std::printf("exit %zu %lu %llu\n", child->index, status, lifetime_ms(child->process));
+      if (WaitForSingleObject(running[child], 0) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(running[child], &status);
+        report.text("exit ")
+            .number(running_case[child])
+            .text(" ")
+            .number(status)
+            .text(" ")
+            .number(lifetime_ms(running[child]))
+            .text("\n");
       } else if (stopping) {
-        TerminateProcess(child->process, 1);
-        WaitForSingleObject(child->process, INFINITE);
-        std::printf("stopped %zu\n", child->index);
+        TerminateProcess(running[child], 1);
+        WaitForSingleObject(running[child], INFINITE);
+        report.text("stopped ").number(running_case[child]).text("\n");
       } else {
         ++child;
         continue;
       }
-      CloseHandle(child->process);
-      child = running.erase(child);
+      report.write();
+      CloseHandle(running[child]);
+      // The last one takes its place.
+      --count;
+      running[child] = running[count];
+      running_case[child] = running_case[count];
     }
-    std::fflush(stdout);
     Sleep(10);
   }
-  return 0;
+  ExitProcess(0);
 }

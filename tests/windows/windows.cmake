@@ -1,7 +1,8 @@
 # Windows tests under Wine (the toolchain's emulator: 32-bit Wine for the 32-bit program, 64-bit
-# Wine for the 64-bit one), in a private prefix inside the build folder: set up once per test run,
-# and at the end only that prefix's server is shut down. Where no Wine runs (a host that is not
-# x86), the headers, resources and the rebuild are still checked.
+# Wine for the 64-bit ones), in a private prefix inside the build folder: set up once per test run,
+# and at the end only that prefix's server is shut down. Where no Wine runs the program (x86 and
+# x64 on an arm64 host, ARM64 on an x86 one), the headers, resources and the rebuild are still
+# checked.
 # The architecture's own facts (its name, its floors) come from cmake/toolchain-windows.cmake.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wine_arch win64)
@@ -14,10 +15,29 @@ if(DELAY_WINE_HOST AND NOT DELAY_RUNNER)
   message(FATAL_ERROR "The Windows tests need ${DELAY_WINE} on this ${CMAKE_HOST_SYSTEM_PROCESSOR} "
                       "machine, and it was not found: tools/setup test installs it")
 endif()
-if(DELAY_WINDOWS_NO_RUNTIME)
-  # The launcher, the oracle and the unit tests need a C runtime, which Debian does not have for
-  # ARM64 Windows: on every host the image is checked, not run (tested-how.txt says so).
-elseif(DELAY_RUNNER)
+# The launcher starts delay.exe with exact command lines, which `wine delay.exe ...` cannot
+# pass; the oracle compares our splitting of them with the C runtime's own. Test-only, in no
+# release file, and like delay.exe on no C runtime, so that they build for every architecture:
+# here too where no Wine runs them.
+add_executable(delay_launcher windows/launcher.cpp)
+add_executable(delay_command_line_oracle windows/command_line_oracle.cpp)
+target_link_libraries(delay_command_line_oracle PRIVATE delay_core)
+delay_windows_imports(delay_command_line_oracle ${CMAKE_CURRENT_LIST_DIR}/kernel32.def
+                      ${CMAKE_CURRENT_LIST_DIR}/msvcrt.def)
+delay_windows_imports(delay_launcher ${CMAKE_CURRENT_LIST_DIR}/kernel32.def)
+foreach(program delay_launcher delay_command_line_oracle)
+  target_link_libraries(${program} PRIVATE delay_flags delay_windows_command_line)
+  delay_windows_freestanding(${program})
+  # The compiler's helpers, for 64-bit division on x86 (ARM64 divides in hardware, and Debian
+  # has no helper library for it).
+  if(NOT DELAY_WINDOWS_NO_RUNTIME)
+    target_link_libraries(${program} PRIVATE gcc)
+  endif()
+endforeach()
+delay_windows_entry(delay_launcher launcher_start)
+delay_windows_entry(delay_command_line_oracle oracle_start)
+
+if(DELAY_RUNNER)
   find_program(DELAY_WINESERVER NAMES wineserver${wine_bits} wineserver
                PATHS /usr/lib/wine /usr/lib/i386-linux-gnu/wine NO_DEFAULT_PATH REQUIRED)
   set(prefix ${CMAKE_BINARY_DIR}/wineprefix)
@@ -33,17 +53,6 @@ elseif(DELAY_RUNNER)
   set_tests_properties(wine_prefix_setup PROPERTIES FIXTURES_SETUP wine)
   set_tests_properties(wine_prefix_cleanup PROPERTIES FIXTURES_CLEANUP wine)
 
-  # The launcher starts delay.exe with exact command lines, which `wine delay.exe ...` cannot
-  # pass; the oracle compares our splitting of them with the C runtime's own. Test-only, both
-  # on the C runtime, and in no release file.
-  add_executable(delay_launcher windows/launcher.cpp)
-  add_executable(delay_command_line_oracle windows/command_line_oracle.cpp)
-  target_link_libraries(delay_command_line_oracle PRIVATE delay_core delay_windows_command_line)
-  foreach(program delay_launcher delay_command_line_oracle)
-    target_link_libraries(${program} PRIVATE delay_flags)
-    target_compile_options(${program} PRIVATE -O0)
-    target_link_options(${program} PRIVATE -static)
-  endforeach()
   set(command_lines_test ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/command_lines_test.py)
   add_test(NAME wine_command_lines COMMAND ${command_lines_test} table ${DELAY_RUNNER}
                                            $<TARGET_FILE:delay_launcher> $<TARGET_FILE:delay>
@@ -53,7 +62,13 @@ elseif(DELAY_RUNNER)
                    $<TARGET_FILE:delay_command_line_oracle>)
   add_test(NAME doc_rules COMMAND ${doc_rules} ${command_lines_test} documented ${DELAY_RUNNER}
                                   $<TARGET_FILE:delay_launcher> $<TARGET_FILE:delay>)
-  set(wine_tests wine_command_lines wine_command_line_oracle doc_rules unit)
+  set(wine_tests wine_command_lines wine_command_line_oracle doc_rules)
+  if(TARGET delay_unit_test)
+    list(APPEND wine_tests unit)
+  else()
+    delay_test_not_run(unit "Debian has no C++ runtime for ${DELAY_WINDOWS_NAME} Windows to build \
+GoogleTest on; the same unit tests run natively, and for x86 and x64 under Wine")
+  endif()
 
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup ${wine_tests} PROPERTIES
                        ENVIRONMENT "${wine_environment}")
