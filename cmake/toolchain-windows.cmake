@@ -82,8 +82,11 @@ elseif(DELAY_WINDOWS_COMPILER STREQUAL "clang")
     message(FATAL_ERROR "No /usr/lib/gcc/${gcc_triple}/*-posix: g++-mingw-w64 is missing")
   endif()
   set(cxx_headers ${gcc_dir}/include/c++)
+  # With the two macros that mingw-w64's GCC predefines for that library's ABI, and clang does
+  # not: without them clang would define type_info's == inline, where the library defines it too.
   set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${cxx_headers} \
--isystem ${cxx_headers}/${gcc_triple} -isystem ${cxx_headers}/backward")
+-isystem ${cxx_headers}/${gcc_triple} -isystem ${cxx_headers}/backward \
+-D__GXX_TYPEINFO_EQUALITY_INLINE=0 -D__GXX_MERGED_TYPEINFO_NAMES=0")
   # The compile flags reach the link too, where clang would warn that -nostdinc++ does nothing.
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${gcc_dir} -Wno-unused-command-line-argument")
   set(DELAY_WINDOWS_CLANG ON)

@@ -25,7 +25,7 @@ std::vector<std::uint32_t> sleeps_of(int argument_count, const char* const* argu
 
 }  // namespace
 
-// In place of the platform's; on Windows it comes before KERNEL32's on the link line.
+// In place of the platform's (on Windows by a name of its own: tests/CMakeLists.txt).
 extern "C" void DELAY_SLEEP_CALL Sleep(SleepMilliseconds milliseconds) {
   recorded_sleeps().push_back(static_cast<std::uint32_t>(milliseconds));
 }
