@@ -8,7 +8,8 @@ lowest its loader takes; arm64: PE32+ with 6.2, the lowest that Microsoft's link
 both 64-bit ones with the unwind data that their ABIs ask of every function that calls (a
 non-empty exception directory). No link time; imports of exactly
 the three KERNEL32 functions that every Win32 KERNEL32 has; nothing an old loader lacks (no TLS,
-load configuration, bound or delay-load imports); the classic alignments; relocations with
+load configuration, bound or delay-load imports); the classic alignments; a checksum that is
+none or right; relocations with
 the ASLR and NX bits, which old loaders ignore; the systems the version resource names; and the
 version that the README (its part for this architecture) and the man page (its "(version N.M)"
 on Windows, in the order x86, x64, arm64) name as the floor is the image's own.
@@ -66,6 +67,10 @@ def main():
         ("no link time", image.FILE_HEADER.TimeDateStamp == 0, image.FILE_HEADER.TimeDateStamp),
         ("section alignment 4096", header.SectionAlignment == 4096, header.SectionAlignment),
         ("file alignment 512", header.FileAlignment == 512, header.FileAlignment),
+        # Windows checks it only for drivers and system DLLs, and lld writes none; a stale one
+        # (the file changed after the link) is a fault.
+        ("checksum none or the file's own", header.CheckSum in (0, image.generate_checksum()),
+         hex(header.CheckSum)),
         ("relocations", directory_size(image, "BASERELOC") > 0, "the image could not move"),
         ("ASLR and NX", header.DllCharacteristics & flags["IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE"]
          and header.DllCharacteristics & flags["IMAGE_DLLCHARACTERISTICS_NX_COMPAT"],
