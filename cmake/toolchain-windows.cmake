@@ -44,6 +44,9 @@ elseif(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
   set(DELAY_WINDOWS_INSTRUCTIONS armv8.0)
   set(DELAY_WINE wine)
   set(DELAY_WINE_HOSTS aarch64 arm64)
+  # The release host (x86-64) has no Wine for it: the program's Wine tests run where an arm64
+  # host's Wine does, and elsewhere its image checks are what a release waits for.
+  set(DELAY_WINE_ELSEWHERE_UNTESTED ON)
 else()
   message(FATAL_ERROR "DELAY_WINDOWS_ARCH is i686, x86_64 or aarch64, not ${DELAY_WINDOWS_ARCH}")
 endif()

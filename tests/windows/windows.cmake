@@ -74,7 +74,7 @@ GoogleTest on; the same unit tests run natively, and for x86 and x64 under Wine"
                        ENVIRONMENT "${wine_environment}")
   # One test at a time in the prefix: its wineserver and start-up are shared.
   set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix)
-else()
+elseif(NOT DELAY_WINE_ELSEWHERE_UNTESTED)
   delay_test_not_run(wine "no Wine runs ${CMAKE_SYSTEM_PROCESSOR} Windows programs on \
 ${CMAKE_HOST_SYSTEM_PROCESSOR}; the unit tests, the Sleep calls and the archive run need it")
 endif()
