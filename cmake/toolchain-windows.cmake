@@ -42,7 +42,8 @@ elseif(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
   # The first Windows on ARM machines' processor.
   set(DELAY_WINDOWS_MARCH -march=armv8-a)
   set(DELAY_WINDOWS_INSTRUCTIONS armv8.0)
-  set(DELAY_WINE wine)
+  # 64-bit Wine's own loader on an arm64 processor.
+  set(DELAY_WINE wine64)
   set(DELAY_WINE_HOSTS aarch64 arm64)
   # The release host (x86-64) has no Wine for it: the program's Wine tests run where an arm64
   # host's Wine does, and elsewhere its image checks are what a release waits for.
