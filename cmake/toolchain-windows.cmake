@@ -106,8 +106,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Wine (DELAY_WINE) runs the test programs as CTest's emulator where this machine's processor
-# runs Windows programs of this kind (DELAY_WINE_HOSTS); elsewhere the programs are built and
-# checked without being run, and the tests that need Wine say so. The program alone builds
+# runs Windows programs of this kind (DELAY_WINE_HOSTS); elsewhere delay.exe runs only in the
+# tests' processor emulator, and the tests that need Wine say so. The program alone builds
 # without Wine; its tests fail to configure where Wine should run them and is missing.
 if(CMAKE_HOST_SYSTEM_PROCESSOR IN_LIST DELAY_WINE_HOSTS)
   set(DELAY_WINE_HOST ON)

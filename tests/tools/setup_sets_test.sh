@@ -36,8 +36,8 @@ for row in "${hosts[@]}"; do
   # packages that boot its own kernel (qemu-system and its firmware), read from the table.
   rows=$("$source_dir/tools/targets" --where "debian!=$host" compiler boot_packages | tr -s '\t ' '\n' |
     grep -vx -- -)
-  for name in strace lintian dpkg-dev python3-debian python3-pefile python3-capstone python3-pyelftools \
-    locales qemu-user cpio podman buildah skopeo runc \
+  for name in strace lintian dpkg-dev python3-debian python3-pefile python3-capstone \
+    python3-pyelftools python3-unicorn locales qemu-user cpio podman buildah skopeo runc \
     catatonit libimage-exiftool-perl icoutils clang clang-format clang-tidy lld llvm shellcheck \
     libgtest-dev $rows; do
     if has "$set_names" "$name"; then pass "$host: $name"; else fail "$host: $name"; fi

@@ -27,6 +27,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checks import check, finish  # noqa: E402
 
+import command_line_cases  # noqa: E402
+
 mode, wine, launcher, program = sys.argv[1:5]
 readme = sys.argv[5] if len(sys.argv) > 5 else None
 
@@ -118,15 +120,6 @@ def image_calls(trace, size):
 RUNS_ITS_COURSE = 2000
 
 
-def quoted(argument):
-    """ARGUMENT on a command line by the C runtime's rules: in quotes where it is empty or holds a
-    space or tab, a quote escaped with a backslash, and backslashes before a quote doubled."""
-    if argument and not re.search(rb'[ \t"]', argument):
-        return argument
-    escaped = re.sub(rb'(\\*)"', lambda m: m.group(1) * 2 + b'\\"', argument)
-    return b'"' + re.sub(rb'(\\+)$', lambda m: m.group(1) * 2, escaped) + b'"'
-
-
 def expect_calls(cases):
     """For each (name, command line, Sleep count or None): the image's calls are GetCommandLineA,
     the one Sleep with that count (none without argument 1), then ExitProcess(0)."""
@@ -155,46 +148,26 @@ def expect_calls(cases):
             want.append(("KERNEL32.Sleep", sleeps))
         if sleeps is None or sleeps <= RUNS_ITS_COURSE:
             want.append(("KERNEL32.ExitProcess", 0))
-        got = calls.get(children.get(index, {}).get("pid"), [])
+        child = children.get(index, {})
+        got = calls.get(child.get("pid"), [])
+        # A slow host may not stop a long wait before it has run its course: its end is then
+        # right once its whole time has passed (the launcher's lifetime of the child).
+        if (sleeps is not None and sleeps > RUNS_ITS_COURSE and "exit" in child
+                and child["exit"][1] >= sleeps):
+            want.append(("KERNEL32.ExitProcess", 0))
         check(got == want, name, "%r, want %r (line %r)" % (got, want, line[:60]))
 
 
 def table():
-    # What the start-up adds to the conversion, which the unit tests check natively: the count,
-    # the program name and the buffer. The docs' rules, a wrapped count among them, run through
-    # the same launcher (documented).
-    cases = [
-        # (name, command line, Sleep count or None)
-        ("no argument", b"delay", None),
-        ("trailing spaces and tabs make no argument", b"delay \t \t", None),
-        ("empty quotes are an empty argument", b'delay ""', 0),
-        ("only argument 1 counts", b"delay 1 9", 1000),
-        ("leading space: an empty program name", b" 1", 1000),
-        ("leading tab: an empty program name", b"\t1", 1000),
-        ("quoted program name with spaces", b'"C:\\Program Files\\delay\\delay.exe" 5', 5000),
-        ("quotes in the program name group", b'C:\\a"b c"\\delay.exe 5', 5000),
-        ("32,000-character argument", b"delay 7" + b"x" * 31999, 7000),
-        ("32,000-character quoted argument", b'delay "' + b" " * 31990 + b'9"', 9000),
-    ]
-    # The README's own example: a quoted name ends at the space after it, not at its quote.
-    with open(readme, encoding="utf-8") as file:
-        example = re.search(r"so `([^`]+)`\s+waits \d+ s there and (\d+) s here",
-                            " ".join(file.read().split()))
+    cases = list(command_line_cases.TABLE)
+    example = command_line_cases.readme_example(readme)
     check(example is not None, "the README's example of a quoted program name")
-    if example:
-        cases.append(("the README's " + example.group(1), example.group(1).encode(),
-                      int(example.group(2)) * 1000))
-    expect_calls(cases)
+    expect_calls(cases + [example] if example else cases)
 
 
 def documented():
     """The docs' rules (tests/docs/doc_rules.py writes them to DELAY_DOC_CASES)."""
-    cases = []
-    with open(os.environ["DELAY_DOC_CASES"], "rb") as file:
-        for row in file.read().decode().splitlines():
-            name, milliseconds, *arguments = row.split("\t")
-            line = b"delay" + b"".join(b" " + quoted(bytes.fromhex(a)) for a in arguments)
-            cases.append((name, line, None if milliseconds == "none" else int(milliseconds)))
+    cases = command_line_cases.documented(os.environ["DELAY_DOC_CASES"])
     check(bool(cases), "the docs give cases", "none in " + os.environ["DELAY_DOC_CASES"])
     expect_calls(cases)
 

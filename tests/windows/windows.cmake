@@ -79,6 +79,14 @@ elseif(NOT DELAY_WINE_ELSEWHERE_UNTESTED)
 ${CMAKE_HOST_SYSTEM_PROCESSOR}; the unit tests, the Sleep calls and the archive run need it")
 endif()
 
+# The image in a processor emulator with KERNEL32 as stubs, on every host: the start-up's table and
+# the docs' rules, at its ImageBase and relocated, with nothing mapped past the command line.
+set(emulator_test ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pe_emulator_test.py)
+add_test(NAME emulated_command_lines COMMAND ${emulator_test} table $<TARGET_FILE:delay>
+                                             ${PROJECT_SOURCE_DIR}/README.md)
+add_test(NAME emulated_doc_rules COMMAND ${doc_rules} ${emulator_test} documented
+                                         $<TARGET_FILE:delay>)
+
 # Read from the image's own format, and its code disassembled: no tool's printed layout.
 add_test(NAME pe_headers COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.py
                                  $<TARGET_FILE:delay> ${DELAY_WINDOWS_NAME}

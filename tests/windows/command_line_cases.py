@@ -1,0 +1,55 @@
+"""The command lines that delay.exe's start-up is checked with, written once for every way of
+running it (under Wine, command_lines_test.py; in the emulator, pe_emulator_test.py): each a
+(name, command line, Sleep count or None for no call)."""
+import re
+
+# What the start-up adds to the conversion, which the unit tests check natively: the count, the
+# program name and the buffer. The docs' rules, a wrapped count among them, are the documented
+# cases.
+TABLE = [
+    ("no argument", b"delay", None),
+    ("trailing spaces and tabs make no argument", b"delay \t \t", None),
+    ("empty quotes are an empty argument", b'delay ""', 0),
+    ("only argument 1 counts", b"delay 1 9", 1000),
+    ("leading space: an empty program name", b" 1", 1000),
+    ("leading tab: an empty program name", b"\t1", 1000),
+    ("quoted program name with spaces", b'"C:\\Program Files\\delay\\delay.exe" 5', 5000),
+    ("quotes in the program name group", b'C:\\a"b c"\\delay.exe 5', 5000),
+    ("an unterminated quote in the program name ends with the line", b'"C:\\delay 5', None),
+    ("an unterminated quote in argument 1 ends with the line", b'delay "5', 5000),
+    ("32,000-character argument", b"delay 7" + b"x" * 31999, 7000),
+    ("32,000-character quoted argument", b'delay "' + b" " * 31990 + b'9"', 9000),
+]
+
+
+def readme_example(readme):
+    """The README's own example: a quoted name ends at the space after it, not at its quote. None
+    where the README no longer gives it."""
+    with open(readme, encoding="utf-8") as file:
+        example = re.search(r"so `([^`]+)`\s+waits \d+ s there and (\d+) s here",
+                            " ".join(file.read().split()))
+    if not example:
+        return None
+    return ("the README's " + example.group(1), example.group(1).encode(),
+            int(example.group(2)) * 1000)
+
+
+def quoted(argument):
+    """ARGUMENT on a command line by the C runtime's rules: in quotes where it is empty or holds a
+    space or tab, a quote escaped with a backslash, and backslashes before a quote doubled."""
+    if argument and not re.search(rb'[ \t"]', argument):
+        return argument
+    escaped = re.sub(rb'(\\*)"', lambda m: m.group(1) * 2 + b'\\"', argument)
+    return b'"' + re.sub(rb'(\\+)$', lambda m: m.group(1) * 2, escaped) + b'"'
+
+
+def documented(path):
+    """The docs' rules, from the file that tests/docs/doc_rules.py writes (NAME, Sleep count or
+    none, then each argument in hex, tab-separated), each argument quoted on the line."""
+    cases = []
+    with open(path, "rb") as file:
+        for row in file.read().decode().splitlines():
+            name, milliseconds, *arguments = row.split("\t")
+            line = b"delay" + b"".join(b" " + quoted(bytes.fromhex(a)) for a in arguments)
+            cases.append((name, line, None if milliseconds == "none" else int(milliseconds)))
+    return cases
