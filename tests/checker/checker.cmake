@@ -5,6 +5,22 @@
 # this machine's kernel. refuse_calls runs a program with some of its calls refused by a seccomp
 # filter, for the checker and for the trace of the refused waits.
 add_executable(delay_checker checker/checker.cpp checker/child_process.cpp)
+# Its plan (checker/plan.tsv), built in; plan_check.py holds each way's run to the same file.
+set(checker_plan ${CMAKE_CURRENT_SOURCE_DIR}/checker/plan.tsv)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${checker_plan})
+file(READ ${checker_plan} plan_text)
+if(DELAY_FREESTANDING)
+  set(checker_build "own start-up")
+else()
+  set(checker_build "libc")
+endif()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/checker_plan/checker_plan.h
+     "#pragma once\n// Written by tests/checker/checker.cmake from plan.tsv.\n"
+     "inline constexpr const char kCheckerPlan[] = R\"plan(${plan_text})plan\";\n"
+     "inline constexpr const char kCheckerBuild[] = \"${checker_build}\";\n")
+target_include_directories(delay_checker PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/checker_plan)
+set(plan_check ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/checker/plan_check.py
+               ${checker_plan})
 add_executable(delay_refuse_calls checker/refuse_calls.cpp)
 foreach(program delay_checker delay_refuse_calls)
   target_link_libraries(${program} PRIVATE delay_flags)
@@ -22,12 +38,15 @@ if(DELAY_FREESTANDING)
 endif()
 
 # Under the emulator CTest starts the checker through it, and the checker starts the binary so.
-set(runner "")
+set(checker $<TARGET_FILE:delay_checker>)
+set(way native)
 if(DELAY_RUNNER)
-  set(runner --runner ${DELAY_RUNNER})
+  set(checker ${DELAY_RUNNER} $<TARGET_FILE:delay_checker> --runner ${DELAY_RUNNER})
+  set(way qemu-user)
 endif()
-add_test(NAME checker COMMAND delay_checker ${runner} $<TARGET_FILE:delay>
-                              $<TARGET_FILE:delay_refuse_calls> ${arch_contract})
+add_test(NAME checker COMMAND ${plan_check} ${way} ${checker_build} -- ${checker}
+                              $<TARGET_FILE:delay> $<TARGET_FILE:delay_refuse_calls>
+                              ${arch_contract})
 
 if(NOT DELAY_RUNNER)
   # The trace of the refused forms, natively only: under qemu-user a filter would judge the
@@ -47,8 +66,10 @@ elseif(DELAY_ROW_boot_qemu)
   set(machine ${DELAY_ROW_boot_qemu})
   separate_arguments(machine_options UNIX_COMMAND "${DELAY_ROW_boot_options}")
   find_program(DELAY_QEMU_SYSTEM_${machine} ${machine} REQUIRED)
+  # The console's lines, held to the plan's own-kernel column.
   add_test(NAME own_kernel
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kernel/boot_test.sh ${DELAY_KERNEL_CACHE}
+           COMMAND ${plan_check} own-kernel ${checker_build} --
+                   ${CMAKE_CURRENT_SOURCE_DIR}/kernel/boot_test.sh ${DELAY_KERNEL_CACHE}
                    ${DELAY_ROW_kernel_arch} ${DELAY_ROW_kernel_package} ${DELAY_ROW_console}
                    $<TARGET_FILE:delay_checker> $<TARGET_FILE:delay>
                    $<TARGET_FILE:delay_refuse_calls> ${arch_contract} --

@@ -4,8 +4,10 @@
 // (tests/checker/child_process.h) and checks what a caller sees: the exit status, silence, how
 // long it takes (never early), a stop and continue, SIGINT, the argument vectors no other test
 // can hand over (2^16 arguments, 128 KiB arguments, every byte, a name that is a number, an empty
-// vector), the waits a kernel refuses and the arch file's contract. It prints one line per check
-// and a closing "N passed, N failed". As PID 1 it also sets up the console and powers the machine
+// vector), the waits a kernel refuses and the arch file's contract. Which groups of checks it runs
+// in each way, and why it skips the others, is its plan (tests/checker/plan.tsv, built in). It
+// prints TAP: one line per check, one per skipped group, and the plan line "1..N" last, which
+// plan_check.py holds to the plan. As PID 1 it also sets up the console and powers the machine
 // off at the end; otherwise it exits non-zero on any failure.
 // Usage: checker [--runner EMULATOR] DELAY REFUSE_CALLS [ARCH_CONTRACT]
 //        (as PID 1: /delay, /refuse_calls and, where the build has one, /arch_contract)
@@ -24,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "checker_plan.h"
 #include "child_process.h"
 #include "refused_waits.h"
 #include "time_bounds.h"
@@ -51,15 +54,18 @@ std::string how_it_ended(const Outcome& outcome) {
 struct Tally {
   int passed = 0;
   int failed = 0;
+  std::string group;  // the plan's group that the checks now reported belong to
 
   void report(bool ok, const std::string& name, const Outcome& outcome) {
     ++(ok ? passed : failed);
-    say(std::string(ok ? "ok" : "not ok") + " - " + name + " (" + how_it_ended(outcome) + ", " +
-        std::to_string(outcome.elapsed.count()) + " ms, " +
+    say(std::string(ok ? "ok" : "not ok") + " - " + group + ": " + name + " (" +
+        how_it_ended(outcome) + ", " + std::to_string(outcome.elapsed.count()) + " ms, " +
         std::to_string(outcome.out.size() + outcome.err.size()) + " bytes written)\n");
   }
-  static void not_here(const std::string& name, const std::string& reason) {
-    say("# not run here: " + name + ": " + reason + "\n");
+  // TAP's form of a test point not taken here, with the plan's reason.
+  void skip(const std::string& reason) {
+    ++passed;
+    say("ok - " + group + " # SKIP " + reason + "\n");
   }
 };
 
@@ -219,12 +225,10 @@ void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits)
   const Outcome name = run(named);
   tally.report(exited_with(name, 0) && took(name, 0ms, limits),
                "argument 0 is 30, argument 1 is 0" + waits(0ms), name);
+}
 
-  // An empty vector, as a caller of execve may hand over: no argument, so no wait.
-  if (!runner.emulator.empty()) {
-    Tally::not_here("an empty argument vector", "qemu-user always hands its program a name");
-    return;
-  }
+// An empty vector, as a caller of execve may hand over: no argument, so no wait.
+void check_empty_vector(Tally& tally, const Runner& runner, const TimeBounds& limits) {
   ChildProcess empty(runner.delay, {});
   const Outcome none = run(empty);
   tally.report(exited_with(none, 0) && took(none, 0ms, limits), "an empty vector" + waits(0ms),
@@ -236,11 +240,6 @@ void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits)
 // once and still writes nothing.
 void check_refused_waits(Tally& tally, const Runner& runner, const std::string& refuse,
                          const TimeBounds& limits) {
-  if (!runner.emulator.empty()) {
-    Tally::not_here("refused waits",
-                    "a seccomp filter under qemu-user judges the emulator's calls");
-    return;
-  }
   for (const RefusedWait& c : kRefusedWaits) {
     const Outcome outcome = run({refuse, c.error, c.which, runner.delay, c.argument});
     const bool timed = c.status == 1 ? outcome.elapsed < limits.after(0ms, kAtOnce)
@@ -260,6 +259,35 @@ void check_arch_contract(Tally& tally, const Runner& runner, const std::string& 
   say("# " + outcome.out.substr(0, outcome.out.find('\n')) + "\n");
   tally.report(!outcome.timed_out && WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0,
                "arch file: stack aligned at the call, arguments as given", outcome);
+}
+
+// One row of the plan: the group's name, the builds that have it and, per way, "run" or why not.
+struct PlannedGroup {
+  std::string name;
+  std::string builds;
+  std::string here;
+};
+
+// The plan's rows for this way (its column: native, qemu-user or own-kernel).
+std::vector<PlannedGroup> plan_for(std::size_t column) {
+  std::vector<PlannedGroup> groups;
+  const std::string plan = kCheckerPlan;
+  for (std::size_t at = 0; at < plan.size();) {
+    std::size_t end = plan.find('\n', at);
+    if (end == std::string::npos) end = plan.size();
+    const std::string line = plan.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    groups.push_back({fields.at(0), fields.at(2), fields.at(column)});
+  }
+  return groups;
 }
 
 // As PID 1 nothing is set up: the console and /dev/null come from a devtmpfs of our own.
@@ -286,18 +314,37 @@ int main(int argument_count, char** arguments) {
   }
   runner.delay = !given.empty() ? given[0] : "/delay";
   const std::string refuse = given.size() > 1 ? given[1] : "/refuse_calls";
-  // Where the build has no arch file of ours, there is no such program, and the check is left out.
+  // Only a build on our own start-up has one; where the plan runs it, a missing one fails.
   const std::string contract = given.size() > 2 ? given[2] : "/arch_contract";
 
   Tally tally;
   // This machine's own cost of a run, which every upper bound allows for.
   const TimeBounds limits{startup_cost(runner.delay_with({}))};
   say("# start-up of a run: " + std::to_string(limits.startup.count()) + " ms\n");
-  check_waits(tally, runner, limits);
-  check_vectors(tally, runner, limits);
-  check_refused_waits(tally, runner, refuse, limits);
-  if (access(contract.c_str(), X_OK) == 0) check_arch_contract(tally, runner, contract);
-  say(std::to_string(tally.passed) + " passed, " + std::to_string(tally.failed) + " failed\n");
+  // The plan's columns after the group, its count and its builds.
+  const std::size_t column = init ? 5 : !runner.emulator.empty() ? 4 : 3;
+  for (const PlannedGroup& group : plan_for(column)) {
+    if (group.builds != "all" && group.builds != kCheckerBuild) continue;
+    tally.group = group.name;
+    if (group.here != "run") {
+      tally.skip(group.here);
+    } else if (group.name == "waits") {
+      check_waits(tally, runner, limits);
+    } else if (group.name == "vectors") {
+      check_vectors(tally, runner, limits);
+    } else if (group.name == "empty vector") {
+      check_empty_vector(tally, runner, limits);
+    } else if (group.name == "refused waits") {
+      check_refused_waits(tally, runner, refuse, limits);
+    } else if (group.name == "arch contract") {
+      check_arch_contract(tally, runner, contract);
+    } else {
+      tally.report(false, "no such group in the checker", {});
+    }
+  }
+  say("# " + std::to_string(tally.passed) + " passed, " + std::to_string(tally.failed) +
+      " failed\n");
+  say("1.." + std::to_string(tally.passed + tally.failed) + "\n");
 
   if (!init) return tally.failed == 0 ? 0 : 1;
   sync();

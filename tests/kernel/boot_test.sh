@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Boots Debian's own kernel for the target under qemu-system with an initramfs that holds only
 # the checks (as /init, PID 1), the binary, the helper that refuses calls and, where the build has
-# one, the arch file's contract, and passes when the checks' closing line on the serial console
-# says that all passed. A missing closing line (a crash, a hang past the time limit) fails, and so
-# does a kernel that cannot be fetched: every target boots, on every host.
+# one, the arch file's contract, and prints the checks' lines from the serial console, for
+# plan_check.py to hold to the plan: a crash or a hang past the time limit leaves them short or
+# missing. A kernel that cannot be fetched fails: every target boots, on every host.
 # Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY REFUSE_CALLS
 #        [ARCH_CONTRACT] -- QEMU_SYSTEM...
 set -u
@@ -37,6 +37,8 @@ timeout 600 "${machine[@]}" -m 512 -nographic -no-reboot -nic none \
   -kernel "$image" -initrd "$work/initramfs.cpio" \
   -append "console=$console panic=-1 quiet" </dev/null >"$work/console.log" 2>&1
 status=$?
-tr -d '\r' <"$work/console.log" | grep -E '^(ok|not ok) - |^# |^[0-9]+ passed, [0-9]+ failed' ||
-  { echo "no result on the console (qemu status $status):"; tail -n 40 "$work/console.log"; }
-tr -d '\r' <"$work/console.log" | grep -Eq '^[1-9][0-9]* passed, 0 failed$'
+tr -d '\r' <"$work/console.log" | grep -E '^(ok|not ok) - |^# |^1\.\.[0-9]+$' ||
+  { echo "# no result on the console (qemu status $status):"; tail -n 40 "$work/console.log" |
+    sed 's/^/#   /'; }
+# The lines judge the run, not qemu's status (a powered-off machine and a panic both end it).
+exit 0
