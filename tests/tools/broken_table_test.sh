@@ -73,9 +73,16 @@ cp "$work/targets.tsv" "$project/targets.tsv"
 for where in debian "=amd64" "Debian=amd64" "debian!amd64"; do
   expect_fails "--where $where" "COLUMN=VALUE" tools/targets --where "$where" preset
 done
-# A value may itself hold '=': it is matched whole.
-if [ -z "$(cd "$project" && tools/targets --where "debian=amd64=x" preset)" ] &&
-  [ "$(cd "$project" && tools/targets --where "name=32-bit x86" debian)" = i386 ]; then
+# A value may itself hold '=': it is matched whole, so neither of these is amd64's row, and
+# neither is refused.
+for where in "debian=amd64=x" "debian=x=amd64"; do
+  if rows=$(cd "$project" && tools/targets --where "$where" preset) && [ -z "$rows" ]; then
+    pass "--where $where: no row"
+  else
+    fail "--where $where: no row" "status or rows: ${rows:-a failure}"
+  fi
+done
+if [ "$(cd "$project" && tools/targets --where "name=32-bit x86" debian)" = i386 ]; then
   pass "--where values taken whole"
 else
   fail "--where values taken whole"

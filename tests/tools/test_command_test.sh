@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # tools/test, the command CI runs, with a stand-in cmake first on PATH (and a dpkg-query that finds
 # every package installed, so that its set-up installs nothing): one preset fails, one passes
-# with a test that CTest reported not run, one passes. The summary shows each as it went, with
-# the "not run here" note, every preset runs although one failed, and the status is non-zero.
+# with a test that CTest reported not run where its table of tests that may be not run allows it,
+# one passes. The summary shows each as it went, with the "not run here" note, every preset runs
+# although one failed, and the status is non-zero. A test not run where the table does not allow
+# it fails its preset.
 # A row whose compiler is not there is shown as not available here, and stops nothing. Then, for
 # an amd64 and an arm64 host (DELAY_HOST_ARCH), which presets it runs by default.
 # Usage: test_command_test.sh SOURCE_DIR
@@ -13,8 +15,13 @@ source "$(dirname "$0")/../checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/project" "$work/bin"
+mkdir -p "$work/project/tests" "$work/bin"
 cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$work/project/"
+# The project's own table, with a row of the case's first: linux-s390x may leave own_kernel not run.
+{
+  printf 'linux-s390x\t*\town_kernel\tthe case allows it\n'
+  cat "$source_dir/tests/not_run.tsv"
+} >"$work/project/tests/not_run.tsv"
 cat >"$work/bin/cmake" <<'STAND_IN'
 #!/usr/bin/env bash
 # cmake --workflow --preset NAME, as far as tools/test can tell.
@@ -69,6 +76,14 @@ if [ "$(paste -sd' ' "$work/ran")" = "release linux-armhf linux-s390x" ]; then
   pass "every preset ran, in order"
 else
   fail "every preset ran, in order" "$(paste -sd' ' "$work/ran")"
+fi
+# The same not-run test where no row allows it: the preset fails, and the summary says why.
+output=$(STAND_IN_FAILS=none STAND_IN_SKIPS=release run_test_command release)
+status=$?
+if [ $status -ne 0 ] && grep -Eq "^release +FAILED .*; not run where it should run: own_kernel$" <<<"$output"; then
+  pass "a test not run where it should run fails its preset"
+else
+  fail "a test not run where it should run fails its preset" "status $status: $output"
 fi
 
 # A made-up row, with a libc preset, whose cross compiler this host's apt lacks: both its presets
