@@ -36,6 +36,10 @@ if(DELAY_CODE_CHECKS)
                                         ${PROJECT_SOURCE_DIR}/tests/tools/native_spelling_test.cmake)
   # The guide's Layout names every folder.
   add_test(NAME layout COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/layout_test.sh ${PROJECT_SOURCE_DIR})
+  # What each preset means (its workflow, its JUnit record, -Werror, its start-up) and the
+  # tables' rows, read apart from their writer, whose --check fails on a file left stale.
+  add_test(NAME presets COMMAND ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tests/tools/presets_test.py
+                                ${PROJECT_SOURCE_DIR})
   # The presets and tables written from targets.tsv match it: a hand edit fails.
   add_test(NAME generated COMMAND ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/write-from-targets
                                   --check)

@@ -1,0 +1,135 @@
+"""What the presets mean, read from CMakePresets.json with CMake's own inheritance rules (a preset's
+own value first, then each parent's in the order it names them), and not from the writer that
+made it (tools/write-from-targets), whose own check only compares the file with its output:
+
+- every configure preset but the hidden ones has a workflow that configures, builds and tests it;
+- every test preset writes CTest's JUnit record (junit.xml) and fails when it finds no test;
+- every developers' preset builds with warnings as errors, with tests; the user's preset has no
+  test and no -Werror (user_build reads the plain build's cache);
+- each libc preset is built on the C library, each row's own preset and release on our start-up;
+- the README's table of release files and the guide's table name every row of targets.tsv;
+- write-from-targets --check fails, naming the file, on each written file left stale.
+
+  presets_test.py SOURCE_DIR
+"""
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
+
+source = pathlib.Path(sys.argv[1])
+presets = json.loads((source / "CMakePresets.json").read_text())
+
+
+def by_name(kind):
+    return {preset["name"]: preset for preset in presets[kind]}
+
+
+def resolved(kind, name, field):
+    """FIELD of preset NAME as CMake resolves it: a dict merged over the parents, or a value."""
+    preset = by_name(kind)[name]
+    parents = preset.get("inherits", [])
+    parents = [parents] if isinstance(parents, str) else parents
+    inherited = [resolved(kind, parent, field) for parent in parents]
+    own = preset.get(field)
+    if isinstance(own, dict) or any(isinstance(value, dict) for value in inherited):
+        merged = {}
+        for value in reversed(inherited):
+            merged.update(value or {})
+        merged.update(own or {})
+        return merged
+    return own if own is not None else next((v for v in inherited if v is not None), None)
+
+
+def targets(*columns):
+    read = subprocess.run([source / "tools/targets", *columns], stdout=subprocess.PIPE, text=True,
+                          check=True)
+    return [line.split("\t") for line in read.stdout.splitlines()]
+
+
+configure = [name for name, preset in by_name("configurePresets").items()
+             if not preset.get("hidden")]
+developers = [name for name in configure if name != "delay"]
+workflows = by_name("workflowPresets")
+tests = by_name("testPresets")
+
+for name in developers:
+    steps = [(step["type"], step["name"]) for step in workflows.get(name, {}).get("steps", [])]
+    check(steps == [("configure", name), ("build", name), ("test", name)],
+          "%s: its workflow configures, builds and tests it" % name, steps)
+    check(name in tests and by_name("buildPresets").get(name, {}).get("configurePreset") == name,
+          "%s: a build and a test preset of its own" % name)
+    if name in tests:
+        output = resolved("testPresets", name, "output")
+        execution = resolved("testPresets", name, "execution")
+        check(output.get("outputJUnitFile") == "junit.xml" and
+              execution.get("noTestsAction") == "error",
+              "%s: its tests write junit.xml and fail when none is found" % name,
+              (output, execution))
+    variables = resolved("configurePresets", name, "cacheVariables")
+    check(variables.get("DELAY_WERROR") == "ON" and variables.get("DELAY_TESTS") == "ON",
+          "%s: tests, and warnings as errors" % name, variables)
+
+user = resolved("configurePresets", "delay", "cacheVariables")
+check(user.get("DELAY_TESTS") == "OFF" and user.get("DELAY_WERROR", "OFF") == "OFF"
+      and user.get("CMAKE_BUILD_TYPE") == "Release",
+      "delay: the user's preset builds the release, with no test and no -Werror", user)
+check("delay" not in workflows, "delay: no workflow, since it has no test")
+
+rows = targets("preset", "libc_preset", "debian", "archive")
+libc = {"release-libc"} | {row[1] for row in rows if row[1] != "-"}
+own_startup = {"release", "release-clang"} | {row[0] for row in rows}
+for name in sorted(libc | own_startup):
+    freestanding = resolved("configurePresets", name, "cacheVariables").get("DELAY_FREESTANDING")
+    want = "OFF" if name in libc else "ON"
+    check(freestanding == want, "%s: built on %s" % (
+        name, "the C library" if name in libc else "our own start-up"), freestanding)
+check(not [name for name in developers if name.endswith("-libc") and name not in libc],
+      "every -libc preset is a libc preset")
+
+readme = (source / "README.md").read_text()
+release_files = readme[readme.index("<!-- release files:"):readme.index("<!-- end of release files")]
+guide = (source / "doc/developing.md").read_text()
+targets_table = guide[guide.index("<!-- targets:"):guide.index("<!-- end of targets")]
+for preset, libc_preset, debian, archive in rows:
+    deb = "_VERSION_%s.deb`" % debian
+    tar = "`delay-VERSION-%s.tar.gz`" % archive
+    check(any(deb in line and tar in line for line in release_files.splitlines()),
+          "README's release files: %s's package and archive" % debian)
+    check(any("`%s`" % preset in line and tar in line for line in targets_table.splitlines()),
+          "guide's targets: %s's preset and archive" % debian)
+
+# write-from-targets --check in a copy: fresh, then each written file made stale by hand.
+work = pathlib.Path(tempfile.mkdtemp())
+try:
+    for part in ("tools", "targets.tsv", "packaging/debian/changelog", "README.md",
+                 "doc/developing.md", "CMakePresets.json"):
+        (work / part).parent.mkdir(parents=True, exist_ok=True)
+        copy = shutil.copytree if (source / part).is_dir() else shutil.copy
+        copy(source / part, work / part)
+
+    def checked():
+        return subprocess.run([sys.executable, work / "tools/write-from-targets", "--check"],
+                              stdout=subprocess.PIPE, text=True, check=False)
+
+    check(checked().returncode == 0, "write-from-targets --check: a fresh copy passes")
+    for part, old, new in (("README.md", "| riscv64 |", "| RISC-V |"),
+                           ("doc/developing.md", "| Linux riscv64 |", "| Linux RISC-V |"),
+                           ("CMakePresets.json", '"junit.xml"', '"record.xml"')):
+        path = work / part
+        fresh = path.read_text()
+        path.write_text(fresh.replace(old, new, 1))
+        run = checked()
+        check(fresh != path.read_text() and run.returncode != 0 and part in run.stdout,
+              "write-from-targets --check: a hand edit of %s fails, naming it" % part,
+              "status %d: %r" % (run.returncode, run.stdout))
+        path.write_text(fresh)
+finally:
+    shutil.rmtree(work)
+finish()
