@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # tools/release in a committed copy of the tree, with a stand-in for cpack and CTest records of
 # every kind (CTest's own, from a small project of passing, failing and skipped tests): passed,
-# failed, not run, missing, without a testcase, and a binary newer than its record. It must pack
-# exactly the presets that passed, every one (windows-x64 among them); fail, naming each preset
-# it did not pack and each file whose two packs differ; write SHA256SUMS of bare names in C order
-# under another locale, which sha256sum -c accepts in the folder; and refuse a checkout with
-# unstaged or staged changes.
+# failed, not run, missing, without a testcase, and a binary newer than its record, at a version
+# other than the tree's (the next one). It must pack exactly the presets that passed, every one,
+# each only as its kind is released (a Windows program as a zip, a Linux one as an archive and a
+# Debian package); fail, naming each preset it did not pack, with its failed or not-run tests, and
+# each file whose two packs differ; write SHA256SUMS of bare names in C order under another
+# locale, which sha256sum -c accepts in the folder; and refuse a checkout with unstaged or staged
+# changes.
 # Usage: release_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -18,6 +20,12 @@ copy=$work/copy
 mkdir -p "$copy" "$work/bin"
 git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
 in_copy() { git -C "$copy" -c user.name=test -c user.email=test@example.org "$@"; }
+# The next version, as the release checklist sets it, so that nothing holds today's.
+current=$(sed -n 's/^project(delay VERSION \([0-9.]*\).*/\1/p' "$copy/CMakeLists.txt")
+version=${current%.*}.$((${current##*.} + 1))
+sed -i "s/^project(delay VERSION $current/project(delay VERSION $version/" "$copy/CMakeLists.txt"
+grep -q "^project(delay VERSION $version " "$copy/CMakeLists.txt" || fail "the copy at $version"
+export STAND_IN_VERSION=$version
 in_copy init -q && in_copy add -A && in_copy commit -qm copy
 
 # CTest's own records: a project of one passing, one failing and one skipped test.
@@ -52,9 +60,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 case $generator in
-  TGZ) name=delay-1.0.0-$preset.tar.gz ;;
-  DEB) name=delay-seconds_1.0.0_$preset.deb ;;
-  ZIP) name=delay-1.0.0-$preset.zip ;;
+  TGZ) name=delay-$STAND_IN_VERSION-$preset.tar.gz ;;
+  DEB) name=delay-seconds_${STAND_IN_VERSION}_$preset.deb ;;
+  ZIP) name=delay-$STAND_IN_VERSION-$preset.zip ;;
 esac
 mkdir -p "$prefix"
 { echo "$preset $generator"; [ "$preset" != "${DIFFERS:-}" ] || date +%N; } >"$prefix/$name"
@@ -93,7 +101,7 @@ arrange() {
     [ "$kind" != newer ] || touch -d 'now + 1 hour' "$binary"
   done
   mkdir -p "$copy/build/images/package"
-  touch -d '2 hours ago' "$copy/build/images/package/delay-1.0.0-oci.tar"
+  touch -d '2 hours ago' "$copy/build/images/package/delay-$version-oci.tar"
 }
 arrange
 differs=${linux[5]}
@@ -111,7 +119,20 @@ dist=$copy/build/dist
 for preset in "${packed[@]}"; do
   if grep -Eqx "$preset +packed" "$work/out"; then pass "$preset: packed"; else fail "$preset: packed" "$(cat "$work/out")"; fi
 done
-if [ -f "$dist/delay-1.0.0-windows-x64.zip" ]; then pass "windows-x64's zip"; else fail "windows-x64's zip"; fi
+# Each packed preset as its kind is released, and nothing else.
+want=$(for preset in "${packed[@]}"; do
+  case $preset in
+    windows*) echo "delay-$version-$preset.zip" ;;
+    images) echo "delay-$version-oci.tar" ;;
+    *) echo "delay-$version-$preset.tar.gz"; echo "delay-seconds_${version}_$preset.deb" ;;
+  esac
+done; echo "delay-$version.tar.gz"; echo SHA256SUMS)
+got=$(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
+if [ "$got" = "$(LC_ALL=C sort <<<"$want")" ]; then
+  pass "each preset packed only as its kind is released, at $version"
+else
+  fail "each preset packed only as its kind is released, at $version" "$(paste -sd' ' <<<"$got")"
+fi
 for preset in "${linux[@]}"; do
   case ${kind_of[$preset]} in passes | differs) continue ;; esac
   if grep -Eq "^$preset +NOT packed" "$work/out" && grep -q "$preset (" "$work/err" &&
@@ -121,7 +142,19 @@ for preset in "${linux[@]}"; do
     fail "$preset (${kind_of[$preset]}): not packed, and named" "$(cat "$work/err")"
   fi
 done
-if grep -q "these differ: .*delay-1.0.0-$differs.tar.gz" "$work/err"; then
+for preset in "${linux[@]}"; do
+  case ${kind_of[$preset]} in
+    fails) named="tests failed: fails" ;;
+    skips) named="tests not run here: skips" ;;
+    *) continue ;;
+  esac
+  if grep -Eq "^$preset +NOT packed: $named$" "$work/out"; then
+    pass "$preset: names its test ($named)"
+  else
+    fail "$preset: names its test ($named)" "$(cat "$work/out")"
+  fi
+done
+if grep -q "these differ: .*delay-$version-$differs.tar.gz" "$work/err"; then
   pass "names the file whose two packs differ"
 else
   fail "names the file whose two packs differ" "$(cat "$work/err")"
