@@ -86,6 +86,20 @@ else
   fail "a test not run where it should run fails its preset" "status $status: $output"
 fi
 
+# A set-up that fails (a package that the archive lacks, so apt-get fails with 100) stops it
+# there, with that status, before any preset; only the set-up's status 3 (not root) goes on.
+grep -vx strace "$work/state/installed" >"$work/state/kept"
+mv "$work/state/kept" "$work/state/installed"
+sed -i '/^strace$/d' "$work/state/archive"
+output=$(run_test_command release)
+status=$?
+if [ $status -eq 100 ] && [ ! -s "$work/ran" ]; then
+  pass "a failed set-up stops it, with the set-up's status"
+else
+  fail "a failed set-up stops it, with the set-up's status" "status $status, ran [$(cat "$work/ran")]"
+fi
+all_installed
+
 # A made-up row, with a libc preset, whose cross compiler this host's apt lacks: both its presets
 # are shown as not available here, never built, and no failure of the others; as root and, where
 # the set-up only says what it would install, without root.
