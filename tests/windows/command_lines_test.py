@@ -12,6 +12,9 @@
   command_lines_test.py oracle WINE LAUNCHER ORACLE_EXE
       For some hundreds of random command lines, our start-up's splitting gives the same wait,
       count and argument 1 as the C runtime's own argv (command_line_oracle.cpp).
+  command_lines_test.py refused WINE LAUNCHER MISSING_EXE
+      A start that Wine refuses for another reason than its internal error (a program that is
+      not there) fails the launcher at once, naming the error, and is not tried again.
 
 WINEPREFIX comes from the environment. Prints one line per check; exits 1 on any failure.
 """
@@ -42,7 +45,9 @@ class Run:
     """The launcher running PROGRAM once for each command line, at most LIMIT at a time."""
 
     def __init__(self, command_lines, limit, trace):
-        self.work = tempfile.mkdtemp()
+        # Removed with the run, when the test ends.
+        self.folder = tempfile.TemporaryDirectory()
+        self.work = self.folder.name
         with open(os.path.join(self.work, "cases"), "wb") as file:
             file.write(b"".join(record + b"\0" for record in
                                 [windows_path(os.path.abspath(program)).encode(), b"%d" % limit]
@@ -201,5 +206,18 @@ def oracle():
           "; ".join(mismatches[:10]))
 
 
-{"table": table, "documented": documented, "oracle": oracle}[mode]()
+def refused():
+    run = Run([b"delay 1"], 1, trace=False)
+    run.process.wait(timeout=120)
+    with open(run.trace_path, "rb") as file:
+        said = [line for line in file.read().decode(errors="replace").splitlines()
+                if line.startswith("launcher:")]
+    # ERROR_FILE_NOT_FOUND (2) or ERROR_PATH_NOT_FOUND (3), as Wine answers for a missing file.
+    check(run.process.returncode == 2 and len(said) == 1 and
+          re.fullmatch(r"launcher: CreateProcessA failed \(error [23]\)", said[0]) is not None,
+          "a start refused for a missing program fails at once, naming its error, untried again",
+          "status %s %s" % (run.process.returncode, said))
+
+
+{"table": table, "documented": documented, "oracle": oracle, "refused": refused}[mode]()
 finish()

@@ -62,7 +62,11 @@ if(DELAY_RUNNER)
                    $<TARGET_FILE:delay_command_line_oracle>)
   add_test(NAME doc_rules COMMAND ${doc_rules} ${command_lines_test} documented ${DELAY_RUNNER}
                                   $<TARGET_FILE:delay_launcher> $<TARGET_FILE:delay>)
-  set(wine_tests wine_command_lines wine_command_line_oracle doc_rules)
+  # Only Wine's internal error is tried again.
+  add_test(NAME wine_launcher_refused COMMAND ${command_lines_test} refused ${DELAY_RUNNER}
+                                              $<TARGET_FILE:delay_launcher>
+                                              ${CMAKE_CURRENT_BINARY_DIR}/no-such-program.exe)
+  set(wine_tests wine_command_lines wine_command_line_oracle doc_rules wine_launcher_refused)
   if(TARGET delay_unit_test)
     list(APPEND wine_tests unit)
   else()
