@@ -1,5 +1,8 @@
 """The rules that the README's argument table and the man page's table state, as cases for the
-built program: each row's arguments, read from the row, and the wait it says they give.
+built program: each row's arguments, read from the row, and the wait it says they give; and the
+rules that the man page's prose states under "Reading the number" (which bytes are white space,
+which are not, and what a second sign or white space after the sign does), each with its own
+example.
 
   doc_rules.py README MAN_PAGE -- COMMAND...
 
@@ -124,12 +127,37 @@ def man_cases(text):
         yield "man_%d" % number, milliseconds, [man_text(cells[0])]
 
 
+def man_prose_cases(text):
+    """The rules in the words of the man page's "Reading the number", each byte or sign they name
+    put before a 7: white space is skipped (7 s), anything else ends the number first (0 s)."""
+    section = re.search(r"^\.SS Reading the number\n(.*?)^\.SS ", text, re.M | re.S)
+    words = " ".join(man_text(section.group(1)).split()) if section else ""
+    spaces = re.search(r"white space is skipped: exactly the bytes (.*?)\. No other byte", words)
+    named = re.findall(r"\(0x([0-9A-F]{2})\)", spaces.group(1)) if spaces else []
+    if not named:
+        raise Unreadable("man page: no bytes named as white space under Reading the number")
+    for byte in named:
+        yield "man_prose_white_space_0x%s" % byte, 7000, [chr(int(byte, 16)) + "7"]
+    other = re.search(r"No other byte counts as white space, in particular none of "
+                      r"0x([0-9A-F]{2}) to 0x([0-9A-F]{2}) \(such as 0x([0-9A-F]{2})\)", words)
+    if not other:
+        raise Unreadable("man page: no bytes named as not white space")
+    for byte in sorted({other.group(1), other.group(2), other.group(3)}):
+        yield "man_prose_not_white_space_0x%s" % byte, 0, [chr(int(byte, 16)) + "7"]
+    if "A second sign, or white space after the sign, ends the number before it starts." \
+            not in words:
+        raise Unreadable("man page: no rule for a second sign")
+    for argument in ("+-7", "-+7", "--7", "+ 7", "-\t7"):
+        yield "man_prose_sign_%s" % argument.encode().hex(), 0, [argument]
+
+
 def main():
     readme, man_page, separator, *command = sys.argv[1:]
     assert separator == "--" and command, __doc__
     cases = []
     try:
-        for source, reader in ((readme, readme_cases), (man_page, man_cases)):
+        for source, reader in ((readme, readme_cases), (man_page, man_cases),
+                               (man_page, man_prose_cases)):
             with open(source, encoding="utf-8") as file:
                 cases += list(reader(file.read()))
     except Unreadable as fault:
