@@ -32,6 +32,26 @@ deb=$(find "$work/1" -maxdepth 1 -name "${package}_*_$arch.deb")
 if [ -n "$deb" ]; then pass "package $(basename "$deb")"; else fail "no package for $arch"; finish; exit; fi
 if cmp "$deb" "$work/2/$(basename "$deb")"; then pass reproducible; else fail reproducible; fi
 
+# The README's install and removal lines, as tools/try-fresh runs them for this release and
+# architecture: the first installs this very file, the second removes this package.
+if lines=$("$(dirname "$0")/../tools/readme-commands" "install linux" \
+  "$(dpkg-deb --field "$deb" Version)" "$arch"); then
+  install=$(sed -n 1p <<<"$lines")
+  remove=$(sed -n 2p <<<"$lines")
+  if [ "${install##* }" = "./$(basename "$deb")" ]; then
+    pass "the README's install line names $(basename "$deb")"
+  else
+    fail "the README's install line names $(basename "$deb")" "$install"
+  fi
+  if [ "${remove##* }" = "$package" ] && [ "$(wc -l <<<"$lines")" -eq 2 ]; then
+    pass "the README's removal line names $package"
+  else
+    fail "the README's removal line names $package" "$lines"
+  fi
+else
+  fail "the README's install lines"
+fi
+
 # With the informational tags too: an override that no longer applies is reported among them.
 if findings=$("$lintian" --fail-on error,warning --display-info "$deb" 2>/dev/null) &&
   ! grep -E 'unused-override|mismatched-override' <<<"$findings"; then
