@@ -20,6 +20,8 @@ else()
   install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT archive)
 endif()
 install(TARGETS delay RUNTIME DESTINATION ${bin_dir} COMPONENT runtime)
+# Before the README, which names its own archive.
+set(CPACK_PACKAGE_FILE_NAME delay-${PROJECT_VERSION}-${package_system})
 # The archives' own README, for whoever unpacks one; the repository's is for a checkout.
 include(cmake/user_readme.cmake)
 # At the archive's top, where whoever unpacks one looks first; in no plain install.
@@ -28,7 +30,6 @@ install(FILES ${DELAY_USER_README} ${DELAY_USER_LICENSE} DESTINATION . COMPONENT
 
 set(CPACK_PACKAGE_NAME delay)
 set(CPACK_PACKAGE_VENDOR ${DELAY_VENDOR})
-set(CPACK_PACKAGE_FILE_NAME delay-${PROJECT_VERSION}-${package_system})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)

@@ -90,6 +90,12 @@ function(delay_readme_part begin out)
     elseif(inside)
       # Kept as list items, semicolons and all.
       string(REPLACE ";" "\\;" line "${line}")
+      # A zip's README.txt names its own zip, at the real version, where the README's example
+      # is the x86 one.
+      if(WIN32)
+        string(REPLACE "delay-VERSION-windows-x86.zip" "${CPACK_PACKAGE_FILE_NAME}.zip" line
+                       "${line}")
+      endif()
       list(APPEND part "${line}")
     endif()
   endforeach()

@@ -36,15 +36,17 @@ for file in "$binary" "${files[@]}"; do
 done
 
 # The README is the user's: nothing of a checkout's (tools/, doc/).
-readme=$top/README licence=$top/LICENSE newlines=LF
-if [ -f "$top/README.txt" ]; then readme=$top/README.txt licence=$top/LICENSE.txt newlines=CRLF; fi
+readme=$top/README licence=$top/LICENSE newlines=LF zip=()
+if [ -f "$top/README.txt" ]; then
+  readme=$top/README.txt licence=$top/LICENSE.txt newlines=CRLF zip=("$(basename "$archive")")
+fi
 if ! grep -qE 'tools/|doc/|\.md\b' "$readme"; then
   pass "README names nothing of a checkout"
 else
   fail "README names nothing of a checkout" "$(grep -nE 'tools/|doc/|\.md\b' "$readme" | head -3)"
 fi
 if report=$("$python" "$(dirname "$0")/user_readme_check.py" "$readme_md" "$parts" "$newlines" \
-  "$readme" "$licence"); then
+  "$readme" "$licence" "${zip[@]}"); then
   pass "README and LICENSE as a user reads them"
 else
   fail "README and LICENSE as a user reads them" "$(grep -v '^ok' <<<"$report")"

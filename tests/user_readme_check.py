@@ -1,13 +1,14 @@
 """A release archive's README and LICENSE as packed, read as plain text.
 
-  user_readme_check.py README_MD PARTS CRLF|LF PACKED_README PACKED_LICENSE
+  user_readme_check.py README_MD PARTS CRLF|LF PACKED_README PACKED_LICENSE [ZIP]
 
 PARTS names, comma-separated, the README.md parts (by their markers, "about:", "status linux:"
 ...) that this archive's README must hold, and with a leading '!' those it must not (the other
 Windows width's floor). Every line is at most 80 columns and both files end their lines with
 CRLF (Windows, for Notepad) or LF; no Markdown is left; the synopsis and every row of the
-argument table are there; each part's text is there, word for word. Prints one line per check;
-exits 1 on any failure.
+argument table are there; each part's text is there, word for word. A Windows zip's (ZIP, its
+file name) names that zip where the README's example names the x86 one, and holds no
+placeholder VERSION. Prints one line per check; exits 1 on any failure.
 """
 import os
 import re
@@ -19,6 +20,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "doc
 from doc_rules import readme_table  # noqa: E402
 
 readme_md, parts, newline, packed_readme, packed_licence = sys.argv[1:6]
+zip_name = sys.argv[6] if len(sys.argv) > 6 else None
+EXAMPLE_ZIP = "delay-VERSION-windows-x86.zip"
 
 
 def words(text):
@@ -60,6 +63,8 @@ for cells in [["Argument 1", "Wait"]] + table:
 for marker in parts.split(","):
     wanted = not marker.startswith("!")
     body = part(source, marker.lstrip("!"))
+    if zip_name:
+        body = body.replace(EXAMPLE_ZIP, zip_name)
     # Its paragraphs of prose: headings, the synopsis and the table are checked above.
     prose = "\n".join(line for line in body.splitlines() if not line.startswith(("#", "    ", "|")))
     paragraphs = [words(p) for p in re.split(r"\n\s*\n", prose) if p.strip()]
@@ -69,6 +74,9 @@ for marker in parts.split(","):
               [p[:60] for p, ok in zip(paragraphs, present) if not ok])
     else:
         check(not any(present), "holds nothing of the part '%s'" % marker[1:])
+if zip_name:
+    check(zip_name in flat and "VERSION" not in flat,
+          "names its own zip, %s, and no placeholder VERSION" % zip_name)
 licence = open(os.path.join(os.path.dirname(readme_md), "LICENSE"), encoding="utf-8").read()
 check(text["LICENSE"].replace("\r\n", "\n") == licence, "LICENSE is the licence, line ends apart")
 finish()
