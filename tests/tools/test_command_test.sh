@@ -3,8 +3,10 @@
 # every package installed, so that its set-up installs nothing): one preset fails, one passes
 # with a test that CTest reported not run where its table of tests that may be not run allows it,
 # one passes. The summary shows each as it went, with the "not run here" note, every preset runs
-# although one failed, and the status is non-zero. A test not run where the table does not allow
-# it fails its preset.
+# although one failed, and the status is non-zero; the failed one's failed test's own output is
+# shown, with its log's path, and each preset's output is in its log only. A test not run where
+# the table does not allow it fails its preset. Several presets at once run every one, each with
+# at most three lines, and the images only after the others have ended; -j 1 runs them in order.
 # A row whose compiler is not there is shown as not available here, and stops nothing. Then, for
 # an amd64 and an arm64 host (DELAY_HOST_ARCH), which presets it runs by default.
 # Usage: test_command_test.sh SOURCE_DIR
@@ -27,6 +29,7 @@ cat >"$work/bin/cmake" <<'STAND_IN'
 # cmake --workflow --preset NAME, as far as tools/test can tell.
 preset=$3
 echo "$preset" >>"$STAND_IN_RAN"
+echo "start $preset" >>"$STAND_IN_RAN.events"
 mkdir -p "build/$preset"
 echo "how $preset was tested" >"build/$preset/tested-how.txt"
 echo "Test project build/$preset"
@@ -35,6 +38,12 @@ echo "Test project build/$preset"
   echo '<testsuite name="delay">'
   echo '	<testcase name="unit" classname="unit" time="0.1" status="run">'
   echo '	</testcase>'
+  if [ "$preset" = "$STAND_IN_FAILS" ]; then
+    echo '	<testcase name="doc_rules" classname="doc_rules" time="0.1" status="fail">'
+    echo '		<failure message=""/>'
+    echo '		<system-out>the failed test&apos;s own words &lt;here&gt;</system-out>'
+    echo '	</testcase>'
+  fi
   if [ "$preset" = "$STAND_IN_SKIPS" ]; then
     echo '	<testcase name="own_kernel" classname="own_kernel" time="0.1" status="notrun">'
     echo '		<skipped message="SKIP_RETURN_CODE=77"/>'
@@ -43,6 +52,9 @@ echo "Test project build/$preset"
   echo '</testsuite>'
 } >"build/$preset/junit.xml"
 [ "$preset" = "$STAND_IN_FAILS" ] && { echo "Errors while running CTest"; exit 8; }
+# Long enough for presets run at once to overlap.
+sleep "${STAND_IN_SECONDS:-0}"
+echo "end $preset" >>"$STAND_IN_RAN.events"
 exit 0
 STAND_IN
 # apt as Debian's answers it (tests/tools/apt_stand_ins.sh): the archive has the test set, all
@@ -59,10 +71,11 @@ all_installed
 chmod +x "$work/bin/"*
 run_test_command() {
   : >"$work/ran"
+  : >"$work/ran.events"
   (cd "$work/project" && PATH="$work/bin:$PATH" STAND_IN_RAN="$work/ran" tools/test "$@" 2>&1)
 }
 
-output=$(STAND_IN_FAILS=linux-armhf STAND_IN_SKIPS=linux-s390x run_test_command release \
+output=$(STAND_IN_FAILS=linux-armhf STAND_IN_SKIPS=linux-s390x run_test_command -j 1 release \
   linux-armhf linux-s390x)
 status=$?
 if [ $status -ne 0 ]; then pass "non-zero status when a preset fails"; else fail "status 0 with a failed preset"; fi
@@ -76,6 +89,38 @@ if [ "$(paste -sd' ' "$work/ran")" = "release linux-armhf linux-s390x" ]; then
   pass "every preset ran, in order"
 else
   fail "every preset ran, in order" "$(paste -sd' ' "$work/ran")"
+fi
+if grep -qF "the failed test's own words <here>" <<<"$output" &&
+  grep -qF "linux-armhf: the whole output is in build/linux-armhf.log" <<<"$output" &&
+  ! grep -q "Test project build/" <<<"$output" &&
+  grep -q "Test project build/release" "$work/project/build/release.log"; then
+  pass "a failed preset shows its failed test's output and its log; the output is in the logs"
+else
+  fail "a failed preset shows its failed test's output and its log; the output is in the logs" "$output"
+fi
+
+# Several at once: every preset runs, each shows at most three lines before the table, and the
+# images start only after every other preset has ended.
+several=(release release-clang windows linux-armhf linux-s390x images)
+output=$(STAND_IN_FAILS=none STAND_IN_SKIPS=none STAND_IN_SECONDS=1 run_test_command -j 3 \
+  "${several[@]}")
+status=$?
+lines=$(sed '/^target  *outcome/,$d' <<<"$output" | grep -c '^\[')
+events=$(paste -sd' ' "$work/ran.events")
+if [ $status -eq 0 ] && [ "$(sort "$work/ran" | paste -sd' ')" = "$(printf '%s\n' "${several[@]}" | sort | paste -sd' ')" ] &&
+  [ "$lines" -le $((3 * ${#several[@]})) ]; then
+  pass "-j 3: every preset, three lines each at most"
+else
+  fail "-j 3: every preset, three lines each at most" "status $status: $output"
+fi
+# The first three overlap: all three start before any ends. The images start after every other
+# preset's end.
+if [ "$(head -3 "$work/ran.events" | grep -c '^start ')" -eq 3 ] &&
+  [[ $events == *"end "*" start images end images" ]] &&
+  [ "$(sed -n '/^start images$/,$p' "$work/ran.events" | grep -c '^end ')" -eq 1 ]; then
+  pass "-j 3: three at once, the images after the others"
+else
+  fail "-j 3: three at once, the images after the others" "$events"
 fi
 # The same not-run test where no row allows it: the preset fails, and the summary says why.
 output=$(STAND_IN_FAILS=none STAND_IN_SKIPS=release run_test_command release)
