@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the release archive with CPack, unpacks it, checks what it holds, its README and LICENSE
+# Builds the release archive with CPack twice, the second after the archive's time resolution (2 s,
+# a zip's) has passed, and compares the two: the same bytes, whatever the moment (so tools/release
+# packs once). Unpacks it, checks what it holds, its README and LICENSE
 # at its top as a user reads them (user_readme_check.py: plain text of 80 columns, the README's
 # PARTS, CRLF on Windows), and runs the binary inside it (through RUNNER, such as wine, when one
 # is given; not at all with --no-run, for a Windows archive on a host that no Wine runs on).
@@ -22,10 +24,18 @@ source "$(dirname "$0")/checks.sh"
 # In a folder of its own: build/PRESET/package is where users' own cpack runs put theirs.
 work=$build/package-test
 rm -rf "$work"
-cpack --config "$build/CPackConfig.cmake" -B "$work" -D CPACK_OUTPUT_FILE_PREFIX="$work" >/dev/null ||
-  fail "cpack"
-archive=$(find "$work" -maxdepth 1 -name 'delay-*' \( -name '*.tar.gz' -o -name '*.zip' \))
+for round in 1 2; do
+  [ $round -eq 1 ] || sleep 2
+  cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" \
+    -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >/dev/null || fail "cpack"
+done
+archive=$(find "$work/1" -maxdepth 1 -name 'delay-*' \( -name '*.tar.gz' -o -name '*.zip' \))
 if [ -n "$archive" ]; then pass "archive $(basename "$archive")"; else fail "no archive"; fi
+if cmp "$archive" "$work/2/$(basename "$archive")"; then
+  pass "reproducible: packed again later, the same bytes"
+else
+  fail "reproducible: packed again later, the same bytes"
+fi
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

@@ -4,8 +4,8 @@
 # failed, not run, missing, without a testcase, and a binary newer than its record, at a version
 # other than the tree's (the next one). It must pack exactly the presets that passed, every one,
 # each only as its kind is released (a Windows program as a zip, a Linux one as an archive and a
-# Debian package); fail, naming each preset it did not pack, with its failed or not-run tests, and
-# each file whose two packs differ; write SHA256SUMS of bare names in C order under another
+# Debian package), once each (each package's own test packs it twice and compares); fail, naming
+# each preset it did not pack, with its failed or not-run tests; write SHA256SUMS of bare names in C order under another
 # locale, which sha256sum -c accepts in the folder; and refuse a checkout with unstaged or staged
 # changes.
 # Usage: release_test.sh SOURCE_DIR
@@ -46,8 +46,7 @@ for kind in passes fails skips; do
 done
 sed '/<testcase/,/<\/testcase>/d' "$records/passes.xml" >"$records/empty.xml"
 
-# The stand-in cpack: one file per preset and generator, the same bytes each time, but for the
-# preset DIFFERS names, whose second pack differs from its first.
+# The stand-in cpack: one file per preset and generator; a second pack of one is a fault.
 cat >"$work/bin/cpack" <<'EOF'
 #!/usr/bin/env bash
 set -eu
@@ -65,7 +64,8 @@ case $generator in
   ZIP) name=delay-$STAND_IN_VERSION-$preset.zip ;;
 esac
 mkdir -p "$prefix"
-{ echo "$preset $generator"; [ "$preset" != "${DIFFERS:-}" ] || date +%N; } >"$prefix/$name"
+[ ! -e "$prefix/$name" ] || { echo "cpack stand-in: $name packed twice" >&2; exit 1; }
+echo "$preset $generator" >"$prefix/$name"
 EOF
 chmod +x "$work/bin/cpack"
 
@@ -74,13 +74,13 @@ chmod +x "$work/bin/cpack"
 host=$(dpkg --print-architecture)
 rows=$("$copy/tools/targets" --where "debian!=$host" preset)
 mapfile -t linux <<<"$rows"
-kinds=(fails skips missing empty newer differs)
+kinds=(fails skips missing empty newer)
 [ ${#linux[@]} -gt ${#kinds[@]} ] || fail "enough Linux rows for every kind" "${#linux[@]}"
 packed=(release windows windows-x64 windows-arm64 images)
 declare -A kind_of
 for i in "${!linux[@]}"; do
   kind_of[${linux[$i]}]=${kinds[$i]:-passes}
-  case ${kinds[$i]:-passes} in passes | differs) packed+=("${linux[$i]}") ;; esac
+  case ${kinds[$i]:-passes} in passes) packed+=("${linux[$i]}") ;; esac
 done
 # arrange: every preset's record and binary (a Windows preset's is delay.exe) by kind_of, where
 # a preset it does not name passes.
@@ -95,7 +95,7 @@ arrange() {
     touch -d '2 hours ago' "$binary"
     case $kind in
       missing) ;;
-      differs | newer) cp "$records/passes.xml" "$copy/build/$preset/junit.xml" ;;
+      newer) cp "$records/passes.xml" "$copy/build/$preset/junit.xml" ;;
       *) cp "$records/$kind.xml" "$copy/build/$preset/junit.xml" ;;
     esac
     [ "$kind" != newer ] || touch -d 'now + 1 hour' "$binary"
@@ -104,14 +104,13 @@ arrange() {
   touch -d '2 hours ago' "$copy/build/images/package/delay-$version-oci.tar"
 }
 arrange
-differs=${linux[5]}
 
 # Run under a locale whose order is not C's: a list in its order would differ.
 mkdir -p "$work/locale"
 localedef -i en_US -f UTF-8 "$work/locale/en_US.UTF-8" >/dev/null 2>&1 ||
   fail "a locale of another order" "localedef: is the locales package there?"
 export LOCPATH=$work/locale
-(cd "$copy" && PATH=$work/bin:$PATH DIFFERS=$differs LC_ALL=en_US.UTF-8 tools/release --tested \
+(cd "$copy" && PATH=$work/bin:$PATH LC_ALL=en_US.UTF-8 tools/release --tested \
   >"$work/out" 2>"$work/err")
 status=$?
 if [ $status -ne 0 ]; then pass "fails where presets are not packed"; else fail "fails where presets are not packed"; fi
@@ -134,7 +133,7 @@ else
   fail "each preset packed only as its kind is released, at $version" "$(paste -sd' ' <<<"$got")"
 fi
 for preset in "${linux[@]}"; do
-  case ${kind_of[$preset]} in passes | differs) continue ;; esac
+  case ${kind_of[$preset]} in passes) continue ;; esac
   if grep -Eq "^$preset +NOT packed" "$work/out" && grep -q "$preset (" "$work/err" &&
     ! find "$dist" -name "*$preset*" | grep -q .; then
     pass "$preset (${kind_of[$preset]}): not packed, and named"
@@ -154,11 +153,6 @@ for preset in "${linux[@]}"; do
     fail "$preset: names its test ($named)" "$(cat "$work/out")"
   fi
 done
-if grep -q "these differ: .*delay-$version-$differs.tar.gz" "$work/err"; then
-  pass "names the file whose two packs differ"
-else
-  fail "names the file whose two packs differ" "$(cat "$work/err")"
-fi
 
 sums=$(cut -d' ' -f3- "$dist/SHA256SUMS")
 listed=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
@@ -175,11 +169,11 @@ fi
 if (cd "$dist" && sha256sum -c --quiet SHA256SUMS); then pass "sha256sum -c in the folder"; else fail "sha256sum -c in the folder"; fi
 
 # Each way to fail on its own, so that no failure hides behind another: one preset not tested,
-# one file whose packs differ, one Windows program rebuilt after its tests.
+# one Windows program rebuilt after its tests.
 alone() {
-  local name=$1 differs=$2
+  local name=$1
   arrange
-  if output=$(cd "$copy" && PATH=$work/bin:$PATH DIFFERS=$differs tools/release --tested 2>&1); then
+  if output=$(cd "$copy" && PATH=$work/bin:$PATH tools/release --tested 2>&1); then
     fail "$name alone fails the release" "status 0"
   else
     pass "$name alone fails the release"
@@ -187,11 +181,9 @@ alone() {
 }
 unset kind_of
 declare -A kind_of=([${linux[0]}]=missing)
-alone "a preset not tested" ""
-kind_of=()
-alone "two packs that differ" "${linux[0]}"
+alone "a preset not tested"
 kind_of=([windows]=newer)
-alone "a Windows program newer than its record" ""
+alone "a Windows program newer than its record"
 if grep -Eq "^windows +NOT packed: rebuilt after its tests" <<<"$output"; then
   pass "the newer Windows program is not packed, and named"
 else
