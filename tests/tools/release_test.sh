@@ -21,10 +21,10 @@ mkdir -p "$copy" "$work/bin"
 git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
 in_copy() { git -C "$copy" -c user.name=test -c user.email=test@example.org "$@"; }
 # The next version, as the release checklist sets it, so that nothing holds today's.
-current=$(sed -n 's/^project(delay VERSION \([0-9.]*\).*/\1/p' "$copy/CMakeLists.txt")
+current=$("$copy/tools/version")
 version=${current%.*}.$((${current##*.} + 1))
-sed -i "s/^project(delay VERSION $current/project(delay VERSION $version/" "$copy/CMakeLists.txt"
-grep -q "^project(delay VERSION $version " "$copy/CMakeLists.txt" || fail "the copy at $version"
+sed -i "s/^project(delay VERSION $current /project(delay VERSION $version /" "$copy/CMakeLists.txt"
+[ "$("$copy/tools/version")" = "$version" ] || fail "the copy at $version"
 export STAND_IN_VERSION=$version
 in_copy init -q && in_copy add -A && in_copy commit -qm copy
 
