@@ -1,5 +1,5 @@
 // The entry, with a Sleep of the test's own that records its calls: every rule the docs state
-// (tests/doc_cases.h) gives exactly its one call, or none; and what the docs cannot show.
+// (tests/docs/doc_cases.h) gives exactly its one call, or none; and what the docs cannot show.
 #include "entry.h"
 
 #include <gtest/gtest.h>

@@ -138,14 +138,6 @@ std::string delay_emulator() {
   return path != nullptr ? path : "";
 }
 
-std::vector<std::string> delay_command(const std::vector<std::string>& arguments) {
-  std::vector<std::string> command;
-  if (!delay_emulator().empty()) command.push_back(delay_emulator());
-  command.push_back(delay_executable());
-  command.insert(command.end(), arguments.begin(), arguments.end());
-  return command;
-}
-
 std::chrono::milliseconds startup_cost(const std::vector<std::string>& command) {
   using namespace std::chrono_literals;
   std::chrono::milliseconds longest{};

@@ -51,9 +51,6 @@ std::string delay_executable();
 // from DELAY_EMULATOR), or empty when it runs natively.
 std::string delay_emulator();
 
-// The command that runs the executable under test with `arguments`, through the emulator if any.
-std::vector<std::string> delay_command(const std::vector<std::string>& arguments);
-
 // How long `command` (a run that waits nothing) takes to start and end on this machine now: the
 // longer of two runs.
 std::chrono::milliseconds startup_cost(const std::vector<std::string>& command);

@@ -3,6 +3,7 @@
 // The cases of a kernel or sandbox that refuses forms of the wait (tests/checker/refuse_calls.cpp),
 // shared by the trace test, which reads the calls, and the own-kernel checks, which time them.
 #include <chrono>
+#include <ostream>
 
 struct RefusedWait {
   const char* name;
@@ -12,6 +13,9 @@ struct RefusedWait {
   int status;
   std::chrono::milliseconds wait;  // the whole wait, made by the first form not refused
 };
+
+// A failure names the case, not its bytes.
+inline void PrintTo(const RefusedWait& c, std::ostream* out) { *out << c.name; }
 
 using namespace std::chrono_literals;
 

@@ -18,7 +18,25 @@ struct DocCase {
   std::optional<std::uint32_t> milliseconds;  // none: no wait call at all
 };
 
-inline void PrintTo(const DocCase& c, std::ostream* out) { *out << c.name; }
+// The case's name and its arguments, each byte that is not printable as \xNN, so that a failure
+// shows what was passed, not only where the docs state it.
+inline void PrintTo(const DocCase& c, std::ostream* out) {
+  *out << c.name << ':';
+  if (c.arguments.empty()) *out << " no argument";
+  for (const std::string& argument : c.arguments) {
+    *out << " \"";
+    for (const char byte : argument) {
+      const auto value = static_cast<unsigned char>(byte);
+      if (value >= 0x20 && value < 0x7F && byte != '"' && byte != '\\') {
+        *out << byte;
+      } else {
+        constexpr std::string_view digits = "0123456789ABCDEF";
+        *out << "\\x" << digits.at(value >> 4U) << digits.at(value & 0xFU);
+      }
+    }
+    *out << '"';
+  }
+}
 
 inline std::string from_hex(std::string_view hex) {
   std::string bytes;
