@@ -13,13 +13,15 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DELAY_WINDOWS_ARCH DELAY_WINDOW
 set(CMAKE_SYSTEM_NAME Windows)
 set(triple ${DELAY_WINDOWS_ARCH}-w64-mingw32)
 # Each architecture's facts, written here once: the processor as Windows names it; the name of
-# its release zip and README part (DELAY_WINDOWS_NAME); the lowest Windows version its loader
+# its release zip and README part (DELAY_WINDOWS_NAME); its PE machine (DELAY_WINDOWS_MACHINE,
+# IMAGE_FILE_MACHINE_'s name); the lowest Windows version its loader
 # takes (DELAY_WINDOWS_VERSION: 95 and NT 4.0; XP x64; the lowest that Microsoft's linker writes
 # for ARM64); its compiler's floor and the instruction_set test's (the oldest processor its
 # systems ran on); the Wine that runs the tests, and the processors that Wine runs on.
 if(DELAY_WINDOWS_ARCH STREQUAL "i686")
   set(CMAKE_SYSTEM_PROCESSOR x86)
   set(DELAY_WINDOWS_NAME x86)
+  set(DELAY_WINDOWS_MACHINE I386)
   set(DELAY_WINDOWS_VERSION 4 0)
   # Debian's compiler would use the Pentium Pro's CMOV.
   set(DELAY_WINDOWS_MARCH -march=i386 -mtune=generic)
@@ -29,6 +31,7 @@ if(DELAY_WINDOWS_ARCH STREQUAL "i686")
 elseif(DELAY_WINDOWS_ARCH STREQUAL "x86_64")
   set(CMAKE_SYSTEM_PROCESSOR AMD64)
   set(DELAY_WINDOWS_NAME x64)
+  set(DELAY_WINDOWS_MACHINE AMD64)
   set(DELAY_WINDOWS_VERSION 5 2)
   set(DELAY_WINDOWS_MARCH "")
   set(DELAY_WINDOWS_INSTRUCTIONS x86-64)
@@ -38,6 +41,7 @@ elseif(DELAY_WINDOWS_ARCH STREQUAL "x86_64")
 elseif(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
   set(CMAKE_SYSTEM_PROCESSOR ARM64)
   set(DELAY_WINDOWS_NAME arm64)
+  set(DELAY_WINDOWS_MACHINE ARM64)
   set(DELAY_WINDOWS_VERSION 6 2)
   # The first Windows on ARM machines' processor.
   set(DELAY_WINDOWS_MARCH -march=armv8-a)

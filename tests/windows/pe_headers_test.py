@@ -1,18 +1,20 @@
 """The Windows executable's headers, read from the file's own format (pefile).
 
-  pe_headers_test.py DELAY_EXE x86|x64|arm64 README MAN_PAGE
+  pe_headers_test.py DELAY_EXE NAME MACHINE README MAN_PAGE
   pe_headers_test.py --imports DELAY_EXE     prints DLL!NAME for every import, sorted
 
-x86: PE32, console subsystem and OS version 4.0 (Windows 95 and NT 4.0); x64: PE32+ with 5.2, the
-lowest its loader takes; arm64: PE32+ with 6.2, the lowest that Microsoft's linker writes for it;
-both 64-bit ones with the unwind data that their ABIs ask of every function that calls (a
-non-empty exception directory). No link time; imports of exactly
+NAME (x86, x64 or arm64) and MACHINE (IMAGE_FILE_MACHINE_'s name) are the architecture's facts as
+cmake/toolchain-windows.cmake states them; the floor is the docs'. PE32 for I386, else PE32+ with
+the unwind data that the 64-bit ABIs ask of every function that calls (a non-empty exception
+directory); the console subsystem. No link time; imports of exactly
 the three KERNEL32 functions that every Win32 KERNEL32 has; nothing an old loader lacks (no TLS,
 load configuration, bound or delay-load imports); the classic alignments; a checksum that is
 none or right; relocations with
-the ASLR and NX bits, which old loaders ignore; the systems the version resource names; and the
-version that the README (its part for this architecture) and the man page (its "(version N.M)"
-on Windows, in the order x86, x64, arm64) name as the floor is the image's own.
+the ASLR and NX bits, which old loaders ignore; the version that the README (its part for this
+architecture) and the man page (its "(version N.M)" on Windows, in the order x86, x64, arm64)
+name as the floor is the image's subsystem and OS version; and the version resource's FILEOS
+names the systems that README part does (any 32-bit Windows where it names Windows 95, else NT
+only).
 Prints one line per check; exits 1 on a failure.
 """
 import os
@@ -42,12 +44,12 @@ def main():
     if sys.argv[1] == "--imports":
         print("\n".join(imports(pefile.PE(sys.argv[2], fast_load=True))))
         return
-    path, kind, readme, man_page = sys.argv[1:5]
+    path, kind, machine_name, readme, man_page = sys.argv[1:6]
     image = pefile.PE(path, fast_load=True)
     header = image.OPTIONAL_HEADER
-    wide = kind != "x86"
-    (major, minor), machine_name, order = {"x86": ((4, 0), "I386", 0), "x64": ((5, 2), "AMD64", 1),
-                                           "arm64": ((6, 2), "ARM64", 2)}[kind]
+    wide = machine_name != "I386"
+    # The man page names the three floors in this order.
+    order = ["x86", "x64", "arm64"].index(kind)
     magic = pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS if wide else pefile.OPTIONAL_HEADER_MAGIC_PE
     machine = pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_" + machine_name]
     flags = pefile.DLL_CHARACTERISTICS
@@ -57,12 +59,6 @@ def main():
         ("machine", image.FILE_HEADER.Machine == machine, hex(image.FILE_HEADER.Machine)),
         ("console subsystem", header.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_CUI"],
          header.Subsystem),
-        ("subsystem version %d.%d" % (major, minor),
-         (header.MajorSubsystemVersion, header.MinorSubsystemVersion) == (major, minor),
-         (header.MajorSubsystemVersion, header.MinorSubsystemVersion)),
-        ("OS version %d.%d" % (major, minor),
-         (header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion) == (major, minor),
-         (header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion)),
         # A number, not a date: the same in every time zone.
         ("no link time", image.FILE_HEADER.TimeDateStamp == 0, image.FILE_HEADER.TimeDateStamp),
         ("section alignment 4096", header.SectionAlignment == 4096, header.SectionAlignment),
@@ -81,16 +77,18 @@ def main():
     for name in ("TLS", "LOAD_CONFIG", "BOUND_IMPORT", "DELAY_IMPORT"):
         checks.append(("no %s directory" % name, directory_size(image, name) == 0,
                        directory_size(image, name)))
-    # The version resource's FILEOS: VOS__WINDOWS32 is every 32-bit Windows, VOS_NT_WINDOWS32 NT only.
-    image.parse_data_directories(directories=[DIRECTORY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
-    file_os = [info.FileOS for info in getattr(image, "VS_FIXEDFILEINFO", [])]
-    want_os = 0x40004 if wide else 0x4
-    checks.append(("version resource's FILEOS 0x%x" % want_os, file_os == [want_os],
-                   [hex(value) for value in file_os]))
     image_version = [(header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion),
                      (header.MajorSubsystemVersion, header.MinorSubsystemVersion)]
     with open(readme, encoding="utf-8") as file:
         part = re.search(r"^<!-- windows %s:.*?^<!-- end of " % kind, file.read(), re.M | re.S)
+    # The version resource's FILEOS (winver.h's values): VOS__WINDOWS32 any 32-bit Windows, as a
+    # README part that names Windows 95 says, VOS_NT_WINDOWS32 NT only.
+    image.parse_data_directories(directories=[DIRECTORY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
+    file_os = [info.FileOS for info in getattr(image, "VS_FIXEDFILEINFO", [])]
+    any_windows = part is not None and "Windows 95" in " ".join(part.group(0).split())
+    want_os = 0x4 if any_windows else 0x40004
+    checks.append(("version resource's FILEOS 0x%x, as the README says" % want_os,
+                   file_os == [want_os], [hex(value) for value in file_os]))
     with open(man_page, encoding="utf-8") as file:
         windows = file.read().partition(".SS On Windows")[2].partition(".SH ")[0]
     for where, text, index in (("README", part.group(0) if part else "", 0),

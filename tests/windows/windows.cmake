@@ -92,8 +92,9 @@ add_test(NAME emulated_doc_rules COMMAND ${doc_rules} ${emulator_test} documente
                                          $<TARGET_FILE:delay>)
 
 # Read from the image's own format, and its code disassembled: no tool's printed layout.
+# The architecture's name and machine as the toolchain file states them; its floor as the docs do.
 add_test(NAME pe_headers COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.py
-                                 $<TARGET_FILE:delay> ${DELAY_WINDOWS_NAME}
+                                 $<TARGET_FILE:delay> ${DELAY_WINDOWS_NAME} ${DELAY_WINDOWS_MACHINE}
                                  ${PROJECT_SOURCE_DIR}/README.md
                                  ${PROJECT_SOURCE_DIR}/doc/delay.1)
 add_test(NAME instruction_set
