@@ -20,9 +20,10 @@ if(DELAY_CODE_CHECKS)
   add_test(NAME user_build COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/user_build_test.sh
                                    ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}/user-build
                                    $<TARGET_FILE:delay>)
-  # The README's commands as tools/try-fresh reads them; tools/build's word where tools are missing.
+  # The README's commands as tools/try-fresh reads them, on a fixture; tools/build's word where
+  # tools are missing.
   add_test(NAME readme_commands COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/readme_commands_test.sh
-                                        ${PROJECT_SOURCE_DIR} ${DELAY_DEBIAN_PYTHON})
+                                        ${PROJECT_SOURCE_DIR})
   # tools/release with a stand-in cpack and CTest records of every kind.
   add_test(NAME release_command COMMAND ${PROJECT_SOURCE_DIR}/tests/tools/release_test.sh
                                         ${PROJECT_SOURCE_DIR})
