@@ -36,8 +36,11 @@ void say(const char* text) {
 }
 
 void say_number(std::uintptr_t number) {
-  char digits[24] = {};
-  int at = 23;  // digits[23] stays the closing NUL
+  // Only the closing NUL is set: a zeroed array may become a call of memset, which no C library
+  // here defines.
+  char digits[24];
+  digits[23] = '\0';
+  int at = 23;
   while (at > 0) {
     digits[--at] = static_cast<char>('0' + (number % 10));
     number /= 10;
