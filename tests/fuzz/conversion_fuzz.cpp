@@ -2,6 +2,7 @@
 // on 64-bit values reduced modulo 2^32 at every step, with the sign applied through int64.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -33,6 +34,16 @@ std::int64_t reference_milliseconds(std::int64_t seconds) {
   return (seconds * 1000 % kTwoPow32 + kTwoPow32) % kTwoPow32;
 }
 
+// Says which rule the input broke, and where the conversion and this model of it are, before
+// libFuzzer reports the crash and writes the input to a file of its own.
+void disagree(const char* what, std::int64_t got, std::int64_t want) {
+  std::fprintf(stderr,
+               "conversion_fuzz: %s is %lld, the reference %lld (src/conversion.cpp against "
+               "tests/fuzz/conversion_fuzz.cpp's reference)\n",
+               what, static_cast<long long>(got), static_cast<long long>(want));
+  std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,9 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const delay::Seconds seconds = delay::to_seconds(argument.c_str());
   const delay::Milliseconds milliseconds = delay::to_milliseconds(seconds);
-  if (seconds != reference_seconds(text)) std::abort();
-  if (milliseconds != reference_milliseconds(seconds)) std::abort();
+  if (seconds != reference_seconds(text)) disagree("the seconds", seconds, reference_seconds(text));
+  if (milliseconds != reference_milliseconds(seconds)) {
+    disagree("the milliseconds", milliseconds, reference_milliseconds(seconds));
+  }
   // Every count is a multiple of 8, so none is the all-ones count that never ends.
-  if (milliseconds % 8 != 0 || milliseconds == UINT32_MAX) std::abort();
+  if (milliseconds % 8 != 0 || milliseconds == UINT32_MAX) {
+    disagree("the milliseconds, not a multiple of 8,", milliseconds, milliseconds / 8 * 8);
+  }
   return 0;
 }
