@@ -90,6 +90,9 @@ class Run:
         with open(self.trace_path, "rb") as file:
             said = [line for line in file.read().decode(errors="replace").splitlines()
                     if line.startswith("launcher:")]
+        # Shown on a pass too: a start that Wine refused and the launcher tried again.
+        for line in said:
+            print("# " + line, flush=True)
         check(self.process.returncode == 0, "launcher ends with status 0",
               "status %s %s" % (self.process.returncode, said))
 
