@@ -4,8 +4,9 @@ made it (tools/write-from-targets), whose own check only compares the file with 
 
 - every configure preset but the hidden ones has a workflow that configures, builds and tests it;
 - every test preset writes CTest's JUnit record (junit.xml) and fails when it finds no test;
-- every developers' preset builds with warnings as errors, with tests; the user's preset has no
-  test and no -Werror (user_build reads the plain build's cache);
+- every developers' preset that compiles builds with warnings as errors, with tests; the images
+  preset, which compiles nothing and always has its tests, sets neither; the user's preset has
+  no test and no -Werror (user_build reads the plain build's cache);
 - each libc preset is built on the C library, each row's own preset and release on our start-up;
 - the README's table of release files and the guide's table name every row of targets.tsv;
 - write-from-targets --check fails, naming the file, on each written file left stale.
@@ -73,8 +74,13 @@ for name in developers:
               "%s: its tests write junit.xml and fail when none is found" % name,
               (output, execution))
     variables = resolved("configurePresets", name, "cacheVariables")
-    check(variables.get("DELAY_WERROR") == "ON" and variables.get("DELAY_TESTS") == "ON",
-          "%s: tests, and warnings as errors" % name, variables)
+    if variables.get("DELAY_IMAGES") == "ON":
+        check(name == "images" and "DELAY_WERROR" not in variables and
+              "DELAY_TESTS" not in variables, "%s: the images, with nothing it does not use" % name,
+              variables)
+    else:
+        check(variables.get("DELAY_WERROR") == "ON" and variables.get("DELAY_TESTS") == "ON",
+              "%s: tests, and warnings as errors" % name, variables)
 
 user = resolved("configurePresets", "delay", "cacheVariables")
 check(user.get("DELAY_TESTS") == "OFF" and user.get("DELAY_WERROR", "OFF") == "OFF"
