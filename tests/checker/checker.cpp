@@ -321,8 +321,11 @@ int main(int argument_count, char** arguments) {
   // This machine's own cost of a run, which every upper bound allows for.
   const TimeBounds limits{startup_cost(runner.delay_with({}))};
   say("# start-up of a run: " + std::to_string(limits.startup.count()) + " ms\n");
-  // The plan's columns after the group, its count and its builds.
-  const std::size_t column = init ? 5 : !runner.emulator.empty() ? 4 : 3;
+  // The plan's column of this way, after the group, its count and its builds: natively, under
+  // qemu-user or on its own kernel.
+  std::size_t column = 3;
+  if (!runner.emulator.empty()) column = 4;
+  if (init) column = 5;
   for (const PlannedGroup& group : plan_for(column)) {
     if (group.builds != "all" && group.builds != kCheckerBuild) continue;
     tally.group = group.name;
