@@ -113,7 +113,7 @@ elseif(DELAY_FREESTANDING)
   target_compile_options(delay_core PRIVATE ${freestanding})
   set_target_properties(delay_core PROPERTIES POSITION_INDEPENDENT_CODE ON)
 else()
-  target_sources(delay PRIVATE src/linux/main.cpp src/linux/sleep_libc.cpp)
+  target_sources(delay PRIVATE src/linux/start_libc.cpp src/linux/sleep_libc.cpp)
   if(DELAY_STATIC)
     # Runs with no shared library at all and stays position independent.
     set_target_properties(delay PROPERTIES POSITION_INDEPENDENT_CODE ON)
