@@ -1,7 +1,10 @@
 """The command lines that delay.exe's start-up is checked with, written once for every way of
 running it (under Wine, command_lines_test.py; in the emulator, pe_emulator_test.py): each a
-(name, command line, Sleep count or None for no call)."""
+(name, command line, Sleep count or None for no call). The scripts that import it put tests/ on
+the path, for checks.py."""
 import re
+
+from checks import check
 
 # What the start-up adds to the conversion, which the unit tests check natively: the count, the
 # program name and the buffer. The docs' rules, a wrapped count among them, are the documented
@@ -22,16 +25,28 @@ TABLE = [
 ]
 
 
-def readme_example(readme):
-    """The README's own example: a quoted name ends at the space after it, not at its quote. None
-    where the README no longer gives it."""
+def table(readme):
+    """TABLE, and the README's own example: a quoted name ends at the space after it, not at its
+    quote. A README that no longer gives it fails a check."""
     with open(readme, encoding="utf-8") as file:
         example = re.search(r"so `([^`]+)`\s+waits \d+ s there and (\d+) s here",
                             " ".join(file.read().split()))
+    check(example is not None, "the README's example of a quoted program name")
     if not example:
-        return None
-    return ("the README's " + example.group(1), example.group(1).encode(),
-            int(example.group(2)) * 1000)
+        return list(TABLE)
+    return TABLE + [("the README's " + example.group(1), example.group(1).encode(),
+                     int(example.group(2)) * 1000)]
+
+
+def expected_calls(sleeps, exits=True):
+    """The calls of delay.exe's own image for a case: GetCommandLineA, the one Sleep of SLEEPS
+    (none without argument 1), then, where it EXITS, ExitProcess(0)."""
+    calls = [("KERNEL32.GetCommandLineA", None)]
+    if sleeps is not None:
+        calls.append(("KERNEL32.Sleep", sleeps))
+    if exits:
+        calls.append(("KERNEL32.ExitProcess", 0))
+    return calls
 
 
 def quoted(argument):
@@ -45,11 +60,13 @@ def quoted(argument):
 
 def documented(path):
     """The docs' rules, from the file that tests/docs/doc_rules.py writes (NAME, Sleep count or
-    none, then each argument in hex, tab-separated), each argument quoted on the line."""
+    none, then each argument in hex, tab-separated), each argument quoted on the line. A file of
+    no case fails a check."""
     cases = []
     with open(path, "rb") as file:
         for row in file.read().decode().splitlines():
             name, milliseconds, *arguments = row.split("\t")
             line = b"delay" + b"".join(b" " + quoted(bytes.fromhex(a)) for a in arguments)
             cases.append((name, line, None if milliseconds == "none" else int(milliseconds)))
+    check(bool(cases), "the docs give cases", "none in " + path)
     return cases

@@ -151,33 +151,24 @@ def expect_calls(cases):
         calls = image_calls(file.read(), size)
 
     for index, (name, line, sleeps) in enumerate(cases):
-        want = [("KERNEL32.GetCommandLineA", None)]
-        if sleeps is not None:
-            want.append(("KERNEL32.Sleep", sleeps))
-        if sleeps is None or sleeps <= RUNS_ITS_COURSE:
-            want.append(("KERNEL32.ExitProcess", 0))
         child = children.get(index, {})
         got = calls.get(child.get("pid"), [])
-        # A slow host may not stop a long wait before it has run its course: its end is then
-        # right once its whole time has passed (the launcher's lifetime of the child).
-        if (sleeps is not None and sleeps > RUNS_ITS_COURSE and "exit" in child
-                and child["exit"][1] >= sleeps):
-            want.append(("KERNEL32.ExitProcess", 0))
+        # A long wait is stopped once its call shows; but a slow host may not stop it before it
+        # has run its course, and its end is then right once its whole time has passed (the
+        # launcher's lifetime of the child).
+        exits = (sleeps is None or sleeps <= RUNS_ITS_COURSE
+                 or ("exit" in child and child["exit"][1] >= sleeps))
+        want = command_line_cases.expected_calls(sleeps, exits)
         check(got == want, name, "%r, want %r (line %r)" % (got, want, line[:60]))
 
 
 def table():
-    cases = list(command_line_cases.TABLE)
-    example = command_line_cases.readme_example(readme)
-    check(example is not None, "the README's example of a quoted program name")
-    expect_calls(cases + [example] if example else cases)
+    expect_calls(command_line_cases.table(readme))
 
 
 def documented():
     """The docs' rules (tests/docs/doc_rules.py writes them to DELAY_DOC_CASES)."""
-    cases = command_line_cases.documented(os.environ["DELAY_DOC_CASES"])
-    check(bool(cases), "the docs give cases", "none in " + os.environ["DELAY_DOC_CASES"])
-    expect_calls(cases)
+    expect_calls(command_line_cases.documented(os.environ["DELAY_DOC_CASES"]))
 
 
 def oracle():

@@ -26,7 +26,7 @@ COMMAND_LINE_END = 0x380000
 # Far above any of our programs' own instructions and calls: a run past them is a loop.
 INSTRUCTION_LIMIT = 1_000_000
 CALL_LIMIT = 16
-KNOWN = ("GetCommandLineA", "Sleep", "ExitProcess")
+KNOWN = ("KERNEL32.GetCommandLineA", "KERNEL32.Sleep", "KERNEL32.ExitProcess")
 
 
 def pages(size):
@@ -158,14 +158,13 @@ def run(image, command_line, base=None):
             state["error"] = "returned from the entry"
             return
         name = stubs.get(address)
-        short = name.split(".", 1)[1] if name else None
-        if short not in KNOWN:
+        if name not in KNOWN:
             state["error"] = "called %s" % (name or "address 0x%x" % address)
             return
-        if short == "GetCommandLineA":
+        if name == "KERNEL32.GetCommandLineA":
             calls.append((name, None))
             state["resume"] = machine.returned(line_at, 0)
-        elif short == "Sleep":
+        elif name == "KERNEL32.Sleep":
             calls.append((name, machine.argument()))
             state["resume"] = machine.returned(0, 4)
         else:

@@ -20,10 +20,7 @@ import pe_emulator  # noqa: E402
 def expect_calls(image, cases):
     for base, where in ((None, ""), (pe_emulator.relocated_base(image), ", relocated")):
         for name, line, sleeps in cases:
-            want = [("KERNEL32.GetCommandLineA", None)]
-            if sleeps is not None:
-                want.append(("KERNEL32.Sleep", sleeps))
-            want.append(("KERNEL32.ExitProcess", 0))
+            want = command_line_cases.expected_calls(sleeps)
             run = pe_emulator.run(image, line, base)
             check(run.error is None and run.calls == want, name + where,
                   "%r%s, want %r (line %r)" % (run.calls, run.error and "; " + run.error or "",
@@ -34,14 +31,9 @@ def main():
     mode, program = sys.argv[1:3]
     image = pe_emulator.load(program)
     if mode == "table":
-        cases = list(command_line_cases.TABLE)
-        example = command_line_cases.readme_example(sys.argv[3])
-        check(example is not None, "the README's example of a quoted program name")
-        expect_calls(image, cases + [example] if example else cases)
+        expect_calls(image, command_line_cases.table(sys.argv[3]))
     else:
-        cases = command_line_cases.documented(os.environ["DELAY_DOC_CASES"])
-        check(bool(cases), "the docs give cases", "none in " + os.environ["DELAY_DOC_CASES"])
-        expect_calls(image, cases)
+        expect_calls(image, command_line_cases.documented(os.environ["DELAY_DOC_CASES"]))
     finish()
 
 
