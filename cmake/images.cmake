@@ -1,30 +1,38 @@
 # The container images: one FROM-scratch image per row of targets.tsv, holding the binary that
-# the row's preset built and tested (build/PRESET/delay; this host's own architecture from
-# build/release, which tests it natively), and the OCI archive of their index,
+# its release preset built and tested (build/PRESET/delay), and the OCI archive of their index,
 # package/delay-VERSION-oci.tar, beside the other release files. Its tests read the archive, run
 # this host's image with podman, and build it again for the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 find_program(DELAY_BUILDAH buildah REQUIRED)
 find_program(DELAY_PODMAN podman REQUIRED)
 find_program(DELAY_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE host_arch
-                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# Each Linux target's released build, by its Debian architecture (tools/presets: this host's
+# own from the native release).
+execute_process(COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/tools/presets release
+                OUTPUT_VARIABLE released OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" released "${released}")
+foreach(line IN LISTS released)
+  string(REPLACE "\t" ";" line "${line}")
+  list(GET line 0 preset)
+  list(GET line 2 debian)
+  set(released_${debian} ${preset})
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CMakePresets.json)
 
 set(images ${CMAKE_BINARY_DIR}/package/delay-${PROJECT_VERSION}-oci.tar)
 set(builds "")
 set(platforms "")
 set(binaries "")
-delay_targets(rows debian preset oci_platform)
+delay_targets(rows debian oci_platform)
 foreach(row IN LISTS rows)
   string(REPLACE "|" ";" row "${row}")
   list(GET row 0 debian)
-  list(GET row 1 preset)
-  list(GET row 2 oci_platform)
-  if(debian STREQUAL host_arch)
-    set(binary ${CMAKE_SOURCE_DIR}/build/release/delay)
-  else()
-    set(binary ${CMAKE_SOURCE_DIR}/build/${preset}/delay)
+  list(GET row 1 oci_platform)
+  if(NOT released_${debian})
+    message(FATAL_ERROR "tools/presets names no release preset for ${debian}")
   endif()
+  set(binary ${CMAKE_SOURCE_DIR}/build/${released_${debian}}/delay)
   if(NOT EXISTS ${binary})
     message(FATAL_ERROR "${binary} is missing: the images are made from every target's tested "
                         "binary, so run its preset first (tools/test runs them all, then this one)")

@@ -9,6 +9,9 @@ made it (tools/write-from-targets), whose own check only compares the file with 
   no test and no -Werror (user_build reads the plain build's cache);
 - each libc preset is built on the C library, each row's own preset and release on our start-up;
 - the README's table of release files and the guide's table name every row of targets.tsv;
+- tools/presets: each host tests every workflow but its own row's, and releases its own row
+  from the native release, each other row from its own preset, one Windows zip per
+  architecture and the images;
 - write-from-targets --check fails, naming the file, on each written file left stale.
 
   presets_test.py SOURCE_DIR
@@ -110,6 +113,38 @@ for preset, libc_preset, debian, archive in rows:
           "README's release files: %s's package and archive" % debian)
     check(any("`%s`" % preset in line and tar in line for line in targets_table.splitlines()),
           "guide's targets: %s's preset and archive" % debian)
+
+# tools/presets, the one reader of what each host tests and releases, for two kinds of host. On
+# a target's own host the native presets build it: its row's presets are not run, and the native
+# release makes its files.
+workflow_order = [workflow["name"] for workflow in presets["workflowPresets"]]
+windows_arches = {resolved("configurePresets", name, "cacheVariables").get("DELAY_WINDOWS_ARCH")
+                  for name in developers} - {None}
+zips = {line for line in readme.split() if line.startswith("`delay-VERSION-windows-")}
+for host in ("amd64", "arm64"):
+    def read(what):
+        run = subprocess.run([source / "tools/presets", what], stdout=subprocess.PIPE, text=True,
+                             check=True, env={**os.environ, "DELAY_HOST_ARCH": host})
+        return run.stdout.splitlines()
+
+    own_row = {name for name in developers
+               if resolved("configurePresets", name, "cacheVariables").get("DELAY_TARGET") == host}
+    check(own_row and read("test") == [name for name in workflow_order if name not in own_row],
+          "%s host: every workflow but its own row's, in order" % host, read("test"))
+    check(read("test")[-1:] == ["images"], "%s host: the images last" % host)
+    released = [line.split("\t") for line in read("release")]
+    linux = {(name, debian) for name, kind, debian in released if kind == "linux"}
+    want = {("release", host)} | {(row[0], row[2]) for row in rows if row[2] != host}
+    check(linux == want, "%s host: the Linux files from the native release and each other row's "
+          "own preset" % host, sorted(linux ^ want))
+    windows = [name for name, kind, _ in released if kind == "windows"]
+    arches = sorted(resolved("configurePresets", name, "cacheVariables")["DELAY_WINDOWS_ARCH"]
+                    for name in windows)
+    check(arches == sorted(windows_arches) and len(windows) == len(zips),
+          "%s host: one Windows release per architecture, as many as the README's zips" % host,
+          (windows, sorted(zips)))
+    check([name for name, kind, _ in released if kind == "images"] == ["images"],
+          "%s host: the images released" % host)
 
 # write-from-targets --check in a copy: fresh, then each written file made stale by hand.
 work = pathlib.Path(tempfile.mkdtemp())

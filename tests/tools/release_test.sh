@@ -70,13 +70,25 @@ EOF
 chmod +x "$work/bin/cpack"
 
 # Each preset's record: the native, Windows and images presets pass; the Linux rows take one
-# kind each, in the table's order, and the rest pass.
+# kind each, in the table's order, and the rest pass. The presets and the kind of file each
+# makes as tools/presets reads them from the presets; this test checks only that they are packed.
 host=$(dpkg --print-architecture)
-rows=$("$copy/tools/targets" --where "debian!=$host" preset)
-mapfile -t linux <<<"$rows"
+released=$(DELAY_HOST_ARCH=$host "$copy/tools/presets" release) || fail "tools/presets release"
+declare -A release_kind
+presets=() linux=() windows=()
+packed=()
+while IFS=$'\t' read -r preset kind debian; do
+  presets+=("$preset")
+  release_kind[$preset]=$kind
+  case $kind in
+    linux) if [ "$debian" = "$host" ]; then packed+=("$preset"); else linux+=("$preset"); fi ;;
+    windows) windows+=("$preset") packed+=("$preset") ;;
+    *) packed+=("$preset") ;;
+  esac
+done <<<"$released"
 kinds=(fails skips missing empty newer)
 [ ${#linux[@]} -gt ${#kinds[@]} ] || fail "enough Linux rows for every kind" "${#linux[@]}"
-packed=(release windows windows-x64 windows-arm64 images)
+[ ${#windows[@]} -gt 0 ] || fail "a Windows preset released"
 declare -A kind_of
 for i in "${!linux[@]}"; do
   kind_of[${linux[$i]}]=${kinds[$i]:-passes}
@@ -87,10 +99,10 @@ done
 arrange() {
   local preset kind binary
   rm -rf "$copy/build"
-  for preset in release windows windows-x64 windows-arm64 images "${linux[@]}"; do
+  for preset in "${presets[@]}"; do
     kind=${kind_of[$preset]:-passes}
     binary=$copy/build/$preset/delay
-    case $preset in windows*) binary+=.exe ;; esac
+    [ "${release_kind[$preset]}" != windows ] || binary+=.exe
     mkdir -p "$copy/build/$preset"
     touch -d '2 hours ago' "$binary"
     case $kind in
@@ -120,10 +132,10 @@ for preset in "${packed[@]}"; do
 done
 # Each packed preset as its kind is released, and nothing else.
 want=$(for preset in "${packed[@]}"; do
-  case $preset in
-    windows*) echo "delay-$version-$preset.zip" ;;
+  case ${release_kind[$preset]} in
+    windows) echo "delay-$version-$preset.zip" ;;
     images) echo "delay-$version-oci.tar" ;;
-    *) echo "delay-$version-$preset.tar.gz"; echo "delay-seconds_${version}_$preset.deb" ;;
+    linux) echo "delay-$version-$preset.tar.gz"; echo "delay-seconds_${version}_$preset.deb" ;;
   esac
 done; echo "delay-$version.tar.gz"; echo SHA256SUMS)
 got=$(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
@@ -182,9 +194,9 @@ alone() {
 unset kind_of
 declare -A kind_of=([${linux[0]}]=missing)
 alone "a preset not tested"
-kind_of=([windows]=newer)
+kind_of=([${windows[0]}]=newer)
 alone "a Windows program newer than its record"
-if grep -Eq "^windows +NOT packed: rebuilt after its tests" <<<"$output"; then
+if grep -Eq "^${windows[0]} +NOT packed: rebuilt after its tests" <<<"$output"; then
   pass "the newer Windows program is not packed, and named"
 else
   fail "the newer Windows program is not packed, and named" "$output"

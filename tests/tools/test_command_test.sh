@@ -8,7 +8,7 @@
 # the table does not allow it fails its preset. Several presets at once run every one, each with
 # at most three lines, and the images only after the others have ended; -j 1 runs them in order.
 # A row whose compiler is not there is shown as not available here, and stops nothing. Then, for
-# an amd64 and an arm64 host (DELAY_HOST_ARCH), which presets it runs by default.
+# an amd64 and an arm64 host (DELAY_HOST_ARCH), that it runs tools/presets' by default.
 # Usage: test_command_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -18,7 +18,7 @@ source "$(dirname "$0")/../checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/project/tests" "$work/bin"
-cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$work/project/"
+cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$source_dir/CMakePresets.json" "$work/project/"
 # The project's own table, with a row of the case's first: linux-s390x may leave own_kernel not run.
 {
   printf 'linux-s390x\t*\town_kernel\tthe case allows it\n'
@@ -184,19 +184,16 @@ rm -f "$work/bin/nowhere-linux-gnu-g++" "$work/state/provides"
 all_installed
 cp "$source_dir/targets.tsv" "$work/project/targets.tsv"
 
-# For each kind of host, every workflow preset the project has (read from the presets by CMake
-# itself), but for those of the host's own row, which the native presets repeat; the images last.
-workflows=$(cd "$source_dir" && cmake --workflow --list-presets | sed -n 's/^  "\(.*\)".*/\1/p' | sort)
+# For each kind of host, by default the presets that tools/presets names for it (presets_test
+# checks which those are), the images last.
 for host in amd64 arm64; do
-  own=$(cd "$source_dir" && tools/targets --where "debian=$host" preset libc_preset | tr '\t' '\n' |
-    grep -vx -- - | sort)
-  want=$(comm -23 <(echo "$workflows") <(echo "$own") | paste -sd' ' -)
+  want=$(cd "$source_dir" && DELAY_HOST_ARCH=$host tools/presets test | sort | paste -sd' ' -)
   DELAY_HOST_ARCH=$host run_test_command >/dev/null
   ran=$(sort "$work/ran" | paste -sd' ' -)
-  if [ -n "$workflows" ] && [ "$ran" = "$want" ]; then
-    pass "$host host: every workflow preset but its own row's"
+  if [ -n "$want" ] && [ "$ran" = "$want" ]; then
+    pass "$host host: the presets that tools/presets names"
   else
-    fail "$host host: every workflow preset but its own row's" "ran [$ran], want [$want]"
+    fail "$host host: the presets that tools/presets names" "ran [$ran], want [$want]"
   fi
   if [ "$(tail -1 "$work/ran")" = images ]; then pass "$host host: images last"; else fail "$host host: images last"; fi
 done
