@@ -2,9 +2,9 @@
 
   user_readme_check.py README_MD PARTS CRLF|LF PACKED_README PACKED_LICENSE [ZIP]
 
-PARTS names, comma-separated, the README.md parts (by their markers, "about:", "status linux:"
-...) that this archive's README must hold, and with a leading '!' those it must not (the other
-Windows width's floor). Every line is at most 80 columns and both files end their lines with
+PARTS names, comma-separated, the README.md parts ("about", "status linux"...) that this
+archive's README must hold, and with a leading '!' those it must not; "!windows *" stands for
+every Windows part not named (another Windows's floor). Every line is at most 80 columns and both files end their lines with
 CRLF (Windows, for Notepad) or LF; no Markdown is left; the synopsis and every row of the
 argument table are there; each part's text is there, word for word. A Windows zip's (ZIP, its
 file name) names that zip where the README's example names the x86 one, and holds no
@@ -16,8 +16,10 @@ import sys
 
 from checks import check, finish
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "docs"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(here, "docs"), os.path.join(here, "../tools")]
 from doc_rules import readme_table  # noqa: E402
+from marked_parts import names, part  # noqa: E402
 
 readme_md, parts, newline, packed_readme, packed_licence = sys.argv[1:6]
 zip_name = sys.argv[6] if len(sys.argv) > 6 else None
@@ -27,13 +29,6 @@ EXAMPLE_ZIP = "delay-VERSION-windows-x86.zip"
 def words(text):
     """Text as a reader sees it: no backticks or bold, white space as one space."""
     return " ".join(text.replace("`", "").replace("**", "").split())
-
-
-def part(source, marker):
-    found = re.search(r"^<!-- %s.*?-->\n(.*?)^<!-- end of " % re.escape(marker), source, re.M | re.S)
-    if not found:
-        sys.exit("user_readme_check: README.md has no part '%s'" % marker)
-    return found.group(1)
 
 
 source = open(readme_md, encoding="utf-8").read()
@@ -60,9 +55,18 @@ check(len(table) > 1, "README.md's argument table has rows", table)
 for cells in [["Argument 1", "Wait"]] + table:
     check(all(words(cell) in flat for cell in cells), "table row: " + words(cells[0]),
           "not in the packed README")
-for marker in parts.split(","):
+wanted_parts = parts.split(",")
+# "!windows *": every Windows part but this zip's own.
+if "!windows *" in wanted_parts:
+    wanted_parts.remove("!windows *")
+    wanted_parts += ["!" + name for name in names(source)
+                     if name.startswith("windows ") and name not in wanted_parts]
+for marker in wanted_parts:
     wanted = not marker.startswith("!")
-    body = part(source, marker.lstrip("!"))
+    try:
+        body = part(source, marker.lstrip("!"))
+    except LookupError as error:
+        sys.exit("user_readme_check: README.md: %s" % error)
     if zip_name:
         body = body.replace(EXAMPLE_ZIP, zip_name)
     # Its paragraphs of prose: headings, the synopsis and the table are checked above.

@@ -24,8 +24,10 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(here, ".."), os.path.join(here, "../../tools")]
 from checks import check, finish  # noqa: E402
+from marked_parts import part  # noqa: E402
 
 source = pathlib.Path(sys.argv[1])
 presets = json.loads((source / "CMakePresets.json").read_text())
@@ -103,9 +105,8 @@ check(not [name for name in developers if name.endswith("-libc") and name not in
       "every -libc preset is a libc preset")
 
 readme = (source / "README.md").read_text()
-release_files = readme[readme.index("<!-- release files:"):readme.index("<!-- end of release files")]
-guide = (source / "doc/developing.md").read_text()
-targets_table = guide[guide.index("<!-- targets:"):guide.index("<!-- end of targets")]
+release_files = part(readme, "release files")
+targets_table = part((source / "doc/developing.md").read_text(), "targets")
 for preset, libc_preset, debian, archive in rows:
     deb = "_VERSION_%s.deb`" % debian
     tar = "`delay-VERSION-%s.tar.gz`" % archive

@@ -23,8 +23,10 @@ import sys
 
 import pefile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.join(here, ".."), os.path.join(here, "../../tools")]
 from checks import check, finish  # noqa: E402
+from marked_parts import part as marked_part  # noqa: E402
 
 DIRECTORY = pefile.DIRECTORY_ENTRY
 
@@ -80,18 +82,21 @@ def main():
     image_version = [(header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion),
                      (header.MajorSubsystemVersion, header.MinorSubsystemVersion)]
     with open(readme, encoding="utf-8") as file:
-        part = re.search(r"^<!-- windows %s:.*?^<!-- end of " % kind, file.read(), re.M | re.S)
+        try:
+            part = marked_part(file.read(), "windows " + kind)
+        except LookupError:
+            part = ""
     # The version resource's FILEOS (winver.h's values): VOS__WINDOWS32 any 32-bit Windows, as a
     # README part that names Windows 95 says, VOS_NT_WINDOWS32 NT only.
     image.parse_data_directories(directories=[DIRECTORY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]])
     file_os = [info.FileOS for info in getattr(image, "VS_FIXEDFILEINFO", [])]
-    any_windows = part is not None and "Windows 95" in " ".join(part.group(0).split())
+    any_windows = "Windows 95" in " ".join(part.split())
     want_os = 0x4 if any_windows else 0x40004
     checks.append(("version resource's FILEOS 0x%x, as the README says" % want_os,
                    file_os == [want_os], [hex(value) for value in file_os]))
     with open(man_page, encoding="utf-8") as file:
         windows = file.read().partition(".SS On Windows")[2].partition(".SH ")[0]
-    for where, text, index in (("README", part.group(0) if part else "", 0),
+    for where, text, index in (("README", part, 0),
                                ("man page", windows, order)):
         stated = re.findall(r"\(version\s+(\d+)\.(\d+)\)", text)
         named = tuple(map(int, stated[index])) if len(stated) > index else None
