@@ -91,10 +91,10 @@ if(WIN32)
     # Relocatable and not executable where data is: ASLR and NX, which older loaders ignore.
     -Wl,--dynamicbase -Wl,--nxcompat
     -Wl,--no-insert-timestamp)  # no link time in the header: same sources, same bytes
-elseif(DELAY_FREESTANDING)
+elseif(DELAY_OWN_STARTUP)
   if(NOT DELAY_ARCH)
     message(FATAL_ERROR "No start-up of our own for ${CMAKE_SYSTEM_PROCESSOR}: "
-                        "configure with -DDELAY_FREESTANDING=OFF")
+                        "configure with -DDELAY_OWN_STARTUP=OFF")
   endif()
   # No C library: our own start-up and Sleep as raw system calls, so that a run is execve, the
   # one wait and exit. Still a position-independent executable with nothing left to relocate.

@@ -1,11 +1,11 @@
 """The Linux executable's headers, read from the file's own format (pyelftools).
 
-  elf_headers_test.py DELAY [--freestanding] [--arm-baseline "CPU [FP]"]
+  elf_headers_test.py DELAY [--own-startup] [--arm-baseline "CPU [FP]"]
                       [--identity BITS ENDIAN MACHINE ABI]
 
 It needs no shared library at all (no interpreter, nothing needed), it is position independent
-with a stack that is not executable, and without a C library (--freestanding) there is no
-relocation left to apply at start. On ARM its build attributes stay within the Debian
+with a stack that is not executable, and on our own start-up (--own-startup: no C library)
+there is no relocation left to apply at start. On ARM its build attributes stay within the Debian
 architecture's baseline (targets.tsv's arm_baseline): the processor architecture at most CPU
 (v5TE, v7-A), floating point at most FP (none without one, VFPv3-D16), and never NEON, which
 that baseline lacks. The attributes are what a kernel that runs the program natively (armel and
@@ -86,7 +86,7 @@ def main():
     # PF_X is 1, PF_W 2, PF_R 4.
     check(len(stack) == 1 and stack[0]["p_flags"] & 7 == 6, "stack not executable",
           [s["p_flags"] for s in stack])
-    if "--freestanding" in options:
+    if "--own-startup" in options:
         relocations = [(section.name, section.num_relocations()) for section in elf.iter_sections()
                        if section["sh_type"] in ("SHT_REL", "SHT_RELA", "SHT_RELR")
                        and section.num_relocations()]

@@ -9,7 +9,7 @@ add_executable(delay_checker checker/checker.cpp checker/child_process.cpp)
 set(checker_plan ${CMAKE_CURRENT_SOURCE_DIR}/checker/plan.tsv)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${checker_plan})
 file(READ ${checker_plan} plan_text)
-if(DELAY_FREESTANDING)
+if(DELAY_OWN_STARTUP)
   set(checker_build "own start-up")
 else()
   set(checker_build "libc")
@@ -29,7 +29,7 @@ endforeach()
 
 # The arch file's contract, with a linux_start of the tests' own in place of the program's.
 set(arch_contract "")
-if(DELAY_FREESTANDING)
+if(DELAY_OWN_STARTUP)
   add_executable(delay_arch_contract checker/arch_contract.cpp)
   target_link_libraries(delay_arch_contract PRIVATE delay_linux_arch delay_flags)
   target_compile_definitions(delay_arch_contract PRIVATE
@@ -51,10 +51,8 @@ add_test(NAME checker COMMAND ${plan_check} ${way} ${checker_build} -- ${checker
 if(NOT DELAY_RUNNER)
   # The trace of the refused forms, natively only: under qemu-user a filter would judge the
   # emulator's calls.
-  add_test(NAME refused_waits COMMAND delay_trace_test --gtest_filter=Refusals/*)
-  set_tests_properties(refused_waits PROPERTIES ENVIRONMENT "${trace_environment}")
-  set_property(TEST refused_waits APPEND PROPERTY ENVIRONMENT
-                                                  DELAY_REFUSE_CALLS=$<TARGET_FILE:delay_refuse_calls>)
+  add_test(NAME refused_waits COMMAND ${trace_test} --gtest_filter=Refusals/* ${trace_options}
+                                      $<TARGET_FILE:delay> $<TARGET_FILE:delay_refuse_calls>)
 elseif(DELAY_ROW_boot_qemu)
   if(DEFINED ENV{XDG_CACHE_HOME})
     set(cache_home $ENV{XDG_CACHE_HOME})

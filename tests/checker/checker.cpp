@@ -69,31 +69,6 @@ struct Tally {
   }
 };
 
-// How the binary is started: directly, or through the emulator, whose -0 names argument 0.
-struct Runner {
-  std::string delay;
-  std::string emulator;  // empty: this kernel runs the binary itself
-
-  std::vector<std::string> command(const std::string& program,
-                                   const std::vector<std::string>& arguments) const {
-    std::vector<std::string> command;
-    if (!emulator.empty()) command.push_back(emulator);
-    command.push_back(program);
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return command;
-  }
-  std::vector<std::string> delay_with(const std::vector<std::string>& arguments) const {
-    return command(delay, arguments);
-  }
-  // Exactly this vector, argument 0 included.
-  ChildProcess start_vector(const std::vector<std::string>& vector) const {
-    if (emulator.empty()) return {delay, vector};
-    std::vector<std::string> whole{emulator, "-0", vector.at(0), delay};
-    whole.insert(whole.end(), vector.begin() + 1, vector.end());
-    return ChildProcess(whole);
-  }
-};
-
 // What the parent does to the child while it waits.
 enum class During : std::uint8_t { nothing, stop_and_continue, interrupt };
 
@@ -306,16 +281,12 @@ int main(int argument_count, char** arguments) {
     become_init();
     say("\n");  // the kernel's last message may not end its line
   }
-  std::vector<std::string> given(arguments + 1, arguments + argument_count);
-  Runner runner;
-  if (given.size() >= 2 && given[0] == "--runner") {
-    runner.emulator = given[1];
-    given.erase(given.begin(), given.begin() + 2);
-  }
-  runner.delay = !given.empty() ? given[0] : "/delay";
-  const std::string refuse = given.size() > 1 ? given[1] : "/refuse_calls";
+  // As the booted system's init it has no arguments: the files are where boot_test.sh put them.
+  std::vector<std::string> helpers(arguments + 1, arguments + argument_count);
+  const Runner runner = take_runner(helpers, "/delay");
+  const std::string refuse = !helpers.empty() ? helpers[0] : "/refuse_calls";
   // Only a build on our own start-up has one; where the plan runs it, a missing one fails.
-  const std::string contract = given.size() > 2 ? given[2] : "/arch_contract";
+  const std::string contract = helpers.size() > 1 ? helpers[1] : "/arch_contract";
 
   Tally tally;
   // This machine's own cost of a run, which every upper bound allows for.

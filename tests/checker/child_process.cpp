@@ -127,15 +127,36 @@ ChildProcess::Outcome ChildProcess::wait(std::chrono::milliseconds limit) {
   return outcome;
 }
 
-std::string delay_executable() {
-  const char* path = std::getenv("DELAY_EXECUTABLE");
-  if (path == nullptr) throw std::runtime_error("DELAY_EXECUTABLE is not set");
-  return path;
+std::vector<std::string> Runner::command(const std::string& program,
+                                         const std::vector<std::string>& arguments) const {
+  std::vector<std::string> whole;
+  if (!emulator.empty()) whole.push_back(emulator);
+  whole.push_back(program);
+  whole.insert(whole.end(), arguments.begin(), arguments.end());
+  return whole;
 }
 
-std::string delay_emulator() {
-  const char* path = std::getenv("DELAY_EMULATOR");
-  return path != nullptr ? path : "";
+std::vector<std::string> Runner::delay_with(const std::vector<std::string>& arguments) const {
+  return command(delay, arguments);
+}
+
+ChildProcess Runner::start_vector(const std::vector<std::string>& vector) const {
+  if (emulator.empty()) return {delay, vector};
+  std::vector<std::string> whole{emulator, "-0", vector.at(0), delay};
+  whole.insert(whole.end(), vector.begin() + 1, vector.end());
+  return ChildProcess(whole);
+}
+
+Runner take_runner(std::vector<std::string>& arguments, const std::string& fallback) {
+  Runner runner;
+  auto next = arguments.begin();
+  if (arguments.size() >= 2 && arguments[0] == "--runner") {
+    runner.emulator = arguments[1];
+    next += 2;
+  }
+  runner.delay = next != arguments.end() ? *next++ : fallback;
+  arguments.erase(arguments.begin(), next);
+  return runner;
 }
 
 std::chrono::milliseconds startup_cost(const std::vector<std::string>& command) {

@@ -44,12 +44,23 @@ class ChildProcess {
   std::chrono::steady_clock::time_point started_;
 };
 
-// The path of the executable under test, from the environment CTest sets.
-std::string delay_executable();
+// How the binary under test is started: directly, or through the emulator (qemu-user, for a
+// binary of another architecture), whose -0 names argument 0.
+struct Runner {
+  std::string delay;
+  std::string emulator;  // empty: this kernel runs the binary itself
 
-// The emulator that runs the executable when it is built for another architecture (qemu-user,
-// from DELAY_EMULATOR), or empty when it runs natively.
-std::string delay_emulator();
+  std::vector<std::string> command(const std::string& program,
+                                   const std::vector<std::string>& arguments) const;
+  std::vector<std::string> delay_with(const std::vector<std::string>& arguments) const;
+  // Exactly this vector, argument 0 included.
+  ChildProcess start_vector(const std::vector<std::string>& vector) const;
+};
+
+// Every process test is handed its binary and runner so, on its command line (after its own
+// options): [--runner EMULATOR] DELAY [HELPER...]. Takes the runner and the binary (`fallback`
+// where none is given) off the front of `arguments`, leaving the helpers.
+Runner take_runner(std::vector<std::string>& arguments, const std::string& fallback);
 
 // How long `command` (a run that waits nothing) takes to start and end on this machine now: the
 // longer of two runs.

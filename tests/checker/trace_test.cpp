@@ -31,7 +31,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool emulated() { return !delay_emulator().empty(); }
+// What main() was handed: how the binary runs, the tracer, whether the binary is on our own
+// start-up, and the helper that refuses calls.
+struct Setup {
+  Runner runner;
+  std::string strace = "strace";
+  bool own_startup = false;
+  std::string refuse_calls;
+};
+Setup& setup() {
+  static Setup given;
+  return given;
+}
+
+bool emulated() { return !setup().runner.emulator.empty(); }
 
 // A traced call as both tracers print it: qemu starts each line with the process id and puts
 // spaces where strace does not, so both lose the id and every space.
@@ -109,17 +122,12 @@ std::string read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::string strace() {
-  const char* path = std::getenv("DELAY_STRACE");
-  return path != nullptr ? path : "strace";
-}
-
 // The executable with `arguments`, its calls logged to `log`: by strace, or by qemu-user itself.
 std::vector<std::string> traced_command(const std::string& log,
                                         const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{strace(), "-o", log, "--"};
-  if (emulated()) command = {delay_emulator(), "-strace", "-D", log};
-  command.push_back(delay_executable());
+  std::vector<std::string> command{setup().strace, "-o", log, "--"};
+  if (emulated()) command = {setup().runner.emulator, "-strace", "-D", log};
+  command.push_back(setup().runner.delay);
   command.insert(command.end(), arguments.begin(), arguments.end());
   return command;
 }
@@ -161,7 +169,7 @@ TEST_P(KernelSees, OneWaitCallOfTheRightLengthAndNoInputOrOutput) {
     EXPECT_TRUE(waits.empty()) << waits[0];
   }
   EXPECT_EQ(trace.calls_among(kInputOutputCalls), std::vector<std::string>{});
-  if (std::getenv("DELAY_FREESTANDING") != nullptr) {
+  if (setup().own_startup) {
     // Without a C library a run is the exec, the one wait, and the exit: nothing else. Under
     // qemu-user the exec is the emulator's own and not in its log.
     std::vector<std::string> expected_calls;
@@ -206,8 +214,8 @@ class KernelRefuses : public testing::TestWithParam<RefusedWait> {};
 // when none is left. Natively only (CMake registers it so): under qemu-user the filter would judge
 // the emulator's calls, not the program's.
 TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
-  const char* helper = std::getenv("DELAY_REFUSE_CALLS");
-  ASSERT_NE(helper, nullptr) << "DELAY_REFUSE_CALLS names the helper that refuses calls";
+  const std::string& helper = setup().refuse_calls;
+  ASSERT_FALSE(helper.empty()) << "the helper that refuses calls follows the binary";
   ASSERT_FALSE(emulated()) << "a filter here would judge the emulator";
   const RefusedWait& c = GetParam();
   const std::string trace_path = temporary_path();
@@ -215,9 +223,11 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
   // arm64 strace's about a 32-bit tracee) to the stderr it shares with the helper.
   const std::string out_path = temporary_path();
   const std::string err_path = temporary_path();
-  const TimeBounds limits{startup_cost({strace(), "-o", "/dev/null", "--", delay_executable()})};
-  ChildProcess tracer({strace(), "-o", trace_path, "--", helper, "--streams", out_path, err_path,
-                       c.error, c.which, delay_executable(), c.argument});
+  const std::string& strace = setup().strace;
+  const std::string& delay = setup().runner.delay;
+  const TimeBounds limits{startup_cost({strace, "-o", "/dev/null", "--", delay})};
+  ChildProcess tracer({strace, "-o", trace_path, "--", helper, "--streams", out_path, err_path,
+                       c.error, c.which, delay, c.argument});
   // Longer than kAtOnce, shorter than the 30 s that a refused run was asked to wait.
   const ChildProcess::Outcome outcome = tracer.wait(20s + limits.startup);
   Trace trace = read_trace(trace_path);
@@ -248,7 +258,7 @@ TEST_P(KernelRefuses, TheNextFormOfTheWaitOrStatusOne) {
         wait_call_by(seen.back(), static_cast<std::uint64_t>(c.wait.count()));
     EXPECT_EQ(made.substr(0, expected.size()), expected);
   }
-  if (std::getenv("DELAY_FREESTANDING") != nullptr) {
+  if (setup().own_startup) {
     std::vector<std::string> expected_calls{"execve"};
     expected_calls.insert(expected_calls.end(), waits.begin(), waits.end());
     expected_calls.emplace_back("exit_group");
@@ -275,3 +285,31 @@ INSTANTIATE_TEST_SUITE_P(Refusals, KernelRefuses, testing::ValuesIn(kRefusedWait
                          });
 
 }  // namespace
+
+// delay_trace_test [GOOGLETEST'S OPTIONS] [--strace STRACE] [--own-startup] [--runner EMULATOR]
+//                  DELAY [REFUSE_CALLS]
+int main(int argument_count, char** arguments) {
+  testing::InitGoogleTest(&argument_count, arguments);
+  std::vector<std::string> given(arguments + 1, arguments + argument_count);
+  Setup& what = setup();
+  while (!given.empty() && (given[0] == "--strace" || given[0] == "--own-startup")) {
+    if (given[0] == "--own-startup") {
+      what.own_startup = true;
+      given.erase(given.begin());
+    } else if (given.size() >= 2) {
+      what.strace = given[1];
+      given.erase(given.begin(), given.begin() + 2);
+    } else {
+      break;
+    }
+  }
+  what.runner = take_runner(given, "");
+  if (what.runner.delay.empty() || given.size() > 1) {
+    std::fprintf(stderr,
+                 "usage: delay_trace_test [--strace STRACE] [--own-startup] "
+                 "[--runner EMULATOR] DELAY [REFUSE_CALLS]\n");
+    return 2;
+  }
+  if (!given.empty()) what.refuse_calls = given[0];
+  return RUN_ALL_TESTS();
+}

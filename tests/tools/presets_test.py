@@ -97,10 +97,10 @@ rows = targets("preset", "libc_preset", "debian", "archive")
 libc = {"release-libc"} | {row[1] for row in rows if row[1] != "-"}
 own_startup = {"release", "release-clang"} | {row[0] for row in rows}
 for name in sorted(libc | own_startup):
-    freestanding = resolved("configurePresets", name, "cacheVariables").get("DELAY_FREESTANDING")
+    chosen = resolved("configurePresets", name, "cacheVariables").get("DELAY_OWN_STARTUP")
     want = "OFF" if name in libc else "ON"
-    check(freestanding == want, "%s: built on %s" % (
-        name, "the C library" if name in libc else "our own start-up"), freestanding)
+    check(chosen == want, "%s: built on %s" % (
+        name, "the C library" if name in libc else "our own start-up"), chosen)
 check(not [name for name in developers if name.endswith("-libc") and name not in libc],
       "every -libc preset is a libc preset")
 
