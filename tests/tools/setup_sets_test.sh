@@ -2,8 +2,9 @@
 # tools/setup's test set for each kind of host (DELAY_HOST_ARCH): 32-bit Wine from the i386
 # architecture on amd64 only, plain on i386, 64-bit Wine on arm64 (for ARM64 programs), none on
 # armhf, and no i386 name where no x86 processor runs it; a cross compiler and the boot's
-# packages for every other row of targets.tsv, never for the host's own; and every package the
-# tests start a program from (catatonit among them, which podman only recommends). A row's
+# packages for every other row of targets.tsv, never for the host's own; and on this host every
+# program and Python module the tests use comes from the set (catatonit among them, which
+# podman only recommends). A row's
 # package that the host's apt lacks is named and left out; without root nothing is installed.
 # Usage: setup_sets_test.sh SOURCE_DIR
 set -u
@@ -32,14 +33,11 @@ for row in "${hosts[@]}"; do
     fail "$host: tools/setup --names test failed"
     continue
   fi
-  # What every host's tests start a program from, and each other row's compiler and the
-  # packages that boot its own kernel (qemu-system and its firmware), read from the table.
+  # Each other row's compiler and the packages that boot its own kernel (qemu-system and its
+  # firmware), read from the table.
   rows=$("$source_dir/tools/targets" --where "debian!=$host" compiler boot_packages | tr -s '\t ' '\n' |
     grep -vx -- -)
-  for name in strace lintian dpkg-dev python3-debian python3-pefile python3-capstone \
-    python3-pyelftools python3-unicorn locales qemu-user cpio podman buildah skopeo runc \
-    catatonit libimage-exiftool-perl icoutils clang clang-format clang-tidy lld llvm shellcheck \
-    libgtest-dev $rows; do
+  for name in $rows; do
     if has "$set_names" "$name"; then pass "$host: $name"; else fail "$host: $name"; fi
   done
   for want in "${fields[@]:1}"; do
@@ -52,6 +50,82 @@ for row in "${hosts[@]}"; do
       pass "$host: no $name"
     fi
   done
+done
+
+# On this host, every program the build finds (each find_program of the tree by its name), every
+# module the Python tests and tools import, and the programs that the shell tests start or
+# podman runs (below), come from a package of the test set or one that it depends on: what
+# dpkg says owns the file, read from the files themselves, not from a list of packages.
+host_set=$("$source_dir/tools/setup" --names test)
+# shellcheck disable=SC2086 # a list of names
+closure=$(apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts \
+  --no-breaks --no-replaces --no-enhances $host_set 2>/dev/null | grep -v '^ ')
+# The package that owns PATH, by the path, its target, or its other name on a merged /usr.
+owner() {
+  local path line
+  for path in "$1" "$(realpath "$1")" "${1#/usr}"; do
+    line=$(dpkg -S "$path" 2>/dev/null | grep -v '^diversion' | head -1)
+    [ -n "$line" ] || continue
+    line=${line%%: /*}
+    echo "${line%%, *}"
+    return 0
+  done
+  return 1
+}
+# from_the_set WHAT PATH [--itself]: PATH's package is in the test set's closure, or with
+# --itself in the set itself (where another package's alternative would do for apt, not for
+# the tests: podman's "crun | runc").
+from_the_set() {
+  local what=$1 path=$2 within=$closure package
+  [ "${3:-}" != --itself ] || within=$host_set
+  if [ -z "$path" ] || [ ! -e "$path" ]; then
+    fail "$what: found on this host" "is the test set installed?"
+  elif ! package=$(owner "$path"); then
+    fail "$what: $path belongs to a package"
+  elif has "$within" "$package" || has "$within" "${package%%:*}"; then
+    pass "$what: from $package, in the test set"
+  else
+    fail "$what: from $package, in the test set" "$path"
+  fi
+}
+# on_path PROGRAM: Debian's own, as the build finds it, before any other on PATH; some of LLVM's
+# tools Debian names only in its versioned folder.
+on_path() {
+  local path=/usr/bin/$1
+  [ -e "$path" ] || path=$(command -v "$1" || true)
+  [ -n "$path" ] || path=$(find /usr/lib/llvm-*/bin -name "$1" 2>/dev/null | head -1)
+  echo "$path"
+}
+found=$(git -C "$source_dir" ls-files -z '*.cmake' '*CMakeLists.txt' |
+  (cd "$source_dir" && xargs -0 sed -n 's/.*find_program([A-Z_0-9]* \([a-z][a-z0-9_.-]*\).*/\1/p') |
+  sort -u)
+[ -n "$found" ] || fail "the build finds programs by name"
+# The shell tests' own programs, and podman's runtime: started without a find_program.
+for program in $found; do from_the_set "program $program" "$(on_path "$program")"; done
+# What the shell tests and the presets start by name: podman's runtime and its init, the boot's
+# archiver, Debian's description of an architecture, the presets' compiler and the Windows
+# toolchain's linker; and each row's qemu-user.
+qemus=$("$source_dir/tools/targets" qemu | sort -u)
+for program in runc catatonit skopeo cpio dpkg-architecture clang++ ld.lld $qemus; do
+  from_the_set "program $program" "$(on_path "$program")" --itself
+done
+# release_command makes a locale of another order from its source; GoogleTest, as a native
+# build finds it and as a cross build compiles it.
+from_the_set "the en_US locale's source" /usr/share/i18n/locales/en_US --itself
+from_the_set "GoogleTest's CMake package" "$(find /usr/lib -path '*/cmake/GTest/GTestConfig.cmake' | head -1)" --itself
+from_the_set "GoogleTest's sources" /usr/src/googletest/CMakeLists.txt --itself
+modules=$(git -C "$source_dir" ls-files -z '*.py' tools |
+  (cd "$source_dir" && xargs -0 sed -n -E 's/^(import|from) ([a-z_]+).*/\2/p') | sort -u)
+for module in $modules; do
+  origin=$(/usr/bin/python3 -c 'import importlib.util, sys
+spec = importlib.util.find_spec(sys.argv[1])
+print(spec.origin if spec else "")' "$module" 2>/dev/null) || origin=""
+  case $origin in
+    built-in | frozen) continue ;;
+  esac
+  # The project's own modules.
+  git -C "$source_dir" ls-files --error-unmatch "*/$module.py" >/dev/null 2>&1 && continue
+  from_the_set "python module $module" "$origin"
 done
 
 # With stand-ins that answer as apt does (tests/tools/apt_stand_ins.sh), whose lists are empty
