@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -305,9 +306,8 @@ int main(int argument_count, char** arguments) {
   }
   what.runner = take_runner(given, "");
   if (what.runner.delay.empty() || given.size() > 1) {
-    std::fprintf(stderr,
-                 "usage: delay_trace_test [--strace STRACE] [--own-startup] "
-                 "[--runner EMULATOR] DELAY [REFUSE_CALLS]\n");
+    std::cerr << "usage: delay_trace_test [--strace STRACE] [--own-startup] "
+                 "[--runner EMULATOR] DELAY [REFUSE_CALLS]\n";
     return 2;
   }
   if (!given.empty()) what.refuse_calls = given[0];
