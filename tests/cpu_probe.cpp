@@ -1,6 +1,7 @@
 // What the processor says it has, as a program sees it: the kernel's (or qemu-user's) hardware
 // capabilities and, where those do not tell qemu's models apart, an instruction of its own.
-// Run under qemu-user with and without the row's model (qemu_cpu_test.sh), the two must differ.
+// Run under qemu-user with and without the row's model (qemu_cpu_test.sh), the two must differ;
+// where nothing tells the models apart it says "untold", and the test is a skip.
 #include <signal.h>
 #include <sys/auxv.h>
 
@@ -46,6 +47,12 @@ unsigned int cpuid_ecx() {
 }  // namespace
 
 int main() {
+#if defined(__mips__)
+  // MIPS's capabilities are empty under qemu-user, and a probe that tried an instruction of a
+  // later release would need a C library built without it.
+  std::printf("untold: nothing here tells this processor's models apart\n");
+  return 0;
+#endif
   std::printf("hwcap %lx hwcap2 %lx cpuid ecx %x %s\n", getauxval(AT_HWCAP), getauxval(AT_HWCAP2),
               cpuid_ecx(), extension_probe());
   return 0;

@@ -5,7 +5,8 @@
 
 It needs no shared library at all (no interpreter, nothing needed), it is position independent
 with a stack that is not executable, and on our own start-up (--own-startup: no C library)
-there is no relocation left to apply at start. On ARM its build attributes stay within the Debian
+there is no relocation left to apply at start (on MIPS, no GOT entry but the local ones, which
+the start-up moves). On ARM its build attributes stay within the Debian
 architecture's baseline (targets.tsv's arm_baseline): the processor architecture at most CPU
 (v5TE, v7-A), floating point at most FP (none without one, VFPv3-D16), and never NEON, which
 that baseline lacks. The attributes are what a kernel that runs the program natively (armel and
@@ -94,6 +95,14 @@ def main():
         sizes = {tag: entries[tag] for tag in ("DT_RELSZ", "DT_RELASZ", "DT_RELRSZ")
                  if entries.get(tag)}
         check(not relocations and not sizes, "no relocations", (relocations, sizes))
+        if elf["e_machine"] == "EM_MIPS":
+            # MIPS's GOT is moved without relocations: its local entries by the start-up itself
+            # (as many as DT_MIPS_LOCAL_GOTNO), and a global one only by a loader, which it lacks.
+            local = entries.get("DT_MIPS_LOCAL_GOTNO")
+            global_entries = entries.get("DT_MIPS_SYMTABNO", 0) - entries.get("DT_MIPS_GOTSYM", 0)
+            check(local is not None and global_entries == 0,
+                  "MIPS: %s local GOT entries, which the start-up moves, and no global one"
+                  % local, {tag: value for tag, value in entries.items() if "MIPS" in tag})
     if "--arm-baseline" in options:
         check_arm_baseline(elf, options[options.index("--arm-baseline") + 1])
     if "--identity" in options:

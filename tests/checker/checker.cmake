@@ -68,7 +68,8 @@ elseif(DELAY_ROW_boot_qemu)
   add_test(NAME own_kernel
            COMMAND ${plan_check} own-kernel ${checker_build} --
                    ${CMAKE_CURRENT_SOURCE_DIR}/kernel/boot_test.sh ${DELAY_KERNEL_CACHE}
-                   ${DELAY_ROW_kernel_arch} ${DELAY_ROW_kernel_package} ${DELAY_ROW_console}
+                   ${DELAY_ROW_kernel_arch} ${DELAY_ROW_kernel_package}
+                   "${DELAY_ROW_kernel_release}" ${DELAY_ROW_console}
                    $<TARGET_FILE:delay_checker> $<TARGET_FILE:delay>
                    $<TARGET_FILE:delay_refuse_calls> ${arch_contract} --
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})

@@ -4,23 +4,24 @@
 # one, the arch file's contract, and prints the checks' lines from the serial console, for
 # plan_check.py to hold to the plan: a crash or a hang past the time limit leaves them short or
 # missing. A kernel that cannot be fetched fails: every target boots, on every host.
-# Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE CONSOLE CHECKS DELAY REFUSE_CALLS
-#        [ARCH_CONTRACT] -- QEMU_SYSTEM...
+# Usage: boot_test.sh CACHE KERNEL_ARCH KERNEL_PACKAGE KERNEL_RELEASE CONSOLE CHECKS DELAY
+#        REFUSE_CALLS [ARCH_CONTRACT] -- QEMU_SYSTEM...   (KERNEL_RELEASE empty: the host's)
 set -u
 cache=$1
 kernel_arch=$2
 kernel_package=$3
-console=$4
-checks=$5
-delay=$6
-refuse_calls=$7
-shift 7
+kernel_release=$4
+console=$5
+checks=$6
+delay=$7
+refuse_calls=$8
+shift 8
 arch_contract=""
 [ "$1" = -- ] || { arch_contract=$1; shift; }
 shift
 machine=("$@")
 
-image=$("$(dirname "$0")/fetch_kernel.sh" "$kernel_arch" "$kernel_package" "$cache")
+image=$("$(dirname "$0")/fetch_kernel.sh" "$kernel_arch" "$kernel_package" "$cache" "$kernel_release")
 status=$?
 [ $status -eq 0 ] || exit 1
 

@@ -6,7 +6,9 @@
 # Prints the image's path. Where this release ships no kernel at all for the architecture
 # (riscv64 in Debian 12) it takes the next release's; a flavour neither knows is a fault of ours,
 # and fails.
-# Usage: fetch_kernel.sh DEBIAN_ARCH KERNEL_PACKAGE CACHE
+# A row may name the release to take it from (RELEASE: an architecture's last, such as
+# mips64el's Debian 12), whatever this machine's release.
+# Usage: fetch_kernel.sh DEBIAN_ARCH KERNEL_PACKAGE CACHE [RELEASE]
 set -euo pipefail
 arch=$1
 package=$2
@@ -28,7 +30,7 @@ mkdir -p "$work/lists/partial" "$work/archives/partial"
 keyring=${DELAY_ARCHIVE_KEYRING:-/usr/share/keyrings/debian-archive-keyring.gpg}
 mirror=$("$(dirname "$0")/../../tools/debian-mirror")
 # shellcheck source=/dev/null
-release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+release=${4:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
 # One source of our own, this release's main, signed by the keyring and no other key: neither
 # the machine's other sources nor its trusted keys count.
 sources() { echo "deb [signed-by=$keyring] $mirror $1 main" >"$work/sources.list"; }
