@@ -1,10 +1,11 @@
 // A linux_start of the tests' own, linked with an arch file (src/linux/arch/) in place of the
 // program's start-up, to check what its entry stub hands to C++: the stack aligned as the
 // architecture's ABI requires at the call (DELAY_STACK_ALIGNMENT bytes), and the argument count
-// and vector as the kernel passed them. Run with the arguments "one", "two words" and "" (empty);
-// it prints what it saw and exits 0 when all of it holds, 1 otherwise. Like the program, it has no
-// C library.
+// and vector as the kernel passed them; and that its system call returns a refusal as a negative
+// errno. Run with the arguments "one", "two words" and "" (empty); it prints what it saw and
+// exits 0 when all of it holds, 1 otherwise. Like the program, it has no C library.
 #include <asm/unistd.h>
+#include <linux/errno.h>
 
 #include <cstdint>
 
@@ -71,6 +72,15 @@ extern "C" [[noreturn]] void linux_start(long argument_count, const char* const*
     say("]\n");
   }
   ok = ok && same(arguments[1], "one") && same(arguments[2], "two words") && same(arguments[3], "");
+  // A refused call returns the negative errno on every architecture, whatever the kernel's own
+  // convention (an error flag on MIPS and POWER): closing no file is EBADF.
+  const long refused = linux_syscall(__NR_close, -1);
+  say("a refused call returns -");
+  say_number(static_cast<std::uintptr_t>(-refused));
+  say(", wanted -");
+  say_number(EBADF);
+  say("\n");
+  ok = ok && refused == -EBADF;
   say(ok ? "arch contract: ok\n" : "arch contract: broken\n");
   for (;;) linux_syscall(__NR_exit_group, ok ? 0 : 1);
 }

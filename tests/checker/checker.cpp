@@ -228,12 +228,18 @@ void check_refused_waits(Tally& tally, const Runner& runner, const std::string& 
 }
 
 // The arch file's contract (tests/checker/arch_contract.cpp) as this kernel starts a program:
-// the stack's alignment at the call into C++, and the arguments.
+// the stack's alignment at the call into C++, the arguments, and a refused call's errno.
 void check_arch_contract(Tally& tally, const Runner& runner, const std::string& contract) {
   const Outcome outcome = run(runner.command(contract, {"one", "two words", ""}));
-  say("# " + outcome.out.substr(0, outcome.out.find('\n')) + "\n");
+  // Every line it printed, so that a failure shows which part broke.
+  for (std::size_t start = 0; start < outcome.out.size();) {
+    const std::size_t end = std::min(outcome.out.find('\n', start), outcome.out.size());
+    say("# " + outcome.out.substr(start, end - start) + "\n");
+    start = end + 1;
+  }
   tally.report(!outcome.timed_out && WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0,
-               "arch file: stack aligned at the call, arguments as given", outcome);
+               "arch file: stack aligned at the call, arguments as given, refusal negative",
+               outcome);
 }
 
 // One row of the plan: the group's name, the builds that have it and, per way, "run" or why not.
