@@ -75,8 +75,8 @@ extern "C" [[noreturn]] void linux_start(long argument_count, const char* const*
   // A refused call returns the negative errno on every architecture, whatever the kernel's own
   // convention (an error flag on MIPS and POWER): closing no file is EBADF.
   const long refused = linux_syscall(__NR_close, -1);
-  say("a refused call returns -");
-  say_number(static_cast<std::uintptr_t>(-refused));
+  say(refused < 0 ? "a refused call returns -" : "a refused call returns ");
+  say_number(static_cast<std::uintptr_t>(refused < 0 ? -refused : refused));
   say(", wanted -");
   say_number(EBADF);
   say("\n");
