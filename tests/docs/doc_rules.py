@@ -5,6 +5,7 @@ which are not, and what a second sign or white space after the sign does), each 
 example.
 
   doc_rules.py README MAN_PAGE -- COMMAND...
+  doc_rules.py --white-space MAN_PAGE   prints the white space it names, as C escapes
 
 Writes every case to a file, one a line (NAME, the wait in milliseconds or "none" for no Sleep
 call at all, then each argument in hex; tab-separated), and runs COMMAND with DELAY_DOC_CASES
@@ -127,16 +128,27 @@ def man_cases(text):
         yield "man_%d" % number, milliseconds, [man_text(cells[0])]
 
 
-def man_prose_cases(text):
-    """The rules in the words of the man page's "Reading the number", each byte or sign they name
-    put before a 7: white space is skipped (7 s), anything else ends the number first (0 s)."""
+def reading_the_number(text):
+    """The words of the man page's "Reading the number", on one line."""
     section = re.search(r"^\.SS Reading the number\n(.*?)^\.SS ", text, re.M | re.S)
-    words = " ".join(man_text(section.group(1)).split()) if section else ""
-    spaces = re.search(r"white space is skipped: exactly the bytes (.*?)\. No other byte", words)
+    return " ".join(man_text(section.group(1)).split()) if section else ""
+
+
+def man_white_space(text):
+    """The bytes that the man page's "Reading the number" names as white space, in hex."""
+    spaces = re.search(r"white space is skipped: exactly the bytes (.*?)\. No other byte",
+                       reading_the_number(text))
     named = re.findall(r"\(0x([0-9A-F]{2})\)", spaces.group(1)) if spaces else []
     if not named:
         raise Unreadable("man page: no bytes named as white space under Reading the number")
-    for byte in named:
+    return named
+
+
+def man_prose_cases(text):
+    """The rules in the words of the man page's "Reading the number", each byte or sign they name
+    put before a 7: white space is skipped (7 s), anything else ends the number first (0 s)."""
+    words = reading_the_number(text)
+    for byte in man_white_space(text):
         yield "man_prose_white_space_0x%s" % byte, 7000, [chr(int(byte, 16)) + "7"]
     other = re.search(r"No other byte counts as white space, in particular none of "
                       r"0x([0-9A-F]{2}) to 0x([0-9A-F]{2}) \(such as 0x([0-9A-F]{2})\)", words)
@@ -152,6 +164,14 @@ def man_prose_cases(text):
 
 
 def main():
+    if sys.argv[1:2] == ["--white-space"]:
+        # For the fuzzer's model of the conversion: the white space as a C string's escapes.
+        try:
+            with open(sys.argv[2], encoding="utf-8") as file:
+                print("".join("\\x" + byte for byte in man_white_space(file.read())))
+        except Unreadable as fault:
+            sys.exit("doc_rules: %s" % fault)
+        return 0
     readme, man_page, separator, *command = sys.argv[1:]
     assert separator == "--" and command, __doc__
     cases = []

@@ -8,13 +8,15 @@
 #include <string_view>
 
 #include "conversion.h"
+#include "fuzz_rules.h"
 
 namespace {
 
 constexpr std::int64_t kTwoPow32 = std::int64_t{1} << 32;
 
 std::int64_t reference_seconds(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+  // The white space as the man page names it (fuzz_rules.h, written from it).
+  const std::size_t first = text.find_first_not_of(kWhiteSpace);
   text.remove_prefix(first == std::string_view::npos ? text.size() : first);
   std::int64_t sign = 1;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
