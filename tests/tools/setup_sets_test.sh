@@ -60,34 +60,11 @@ host_set=$("$source_dir/tools/setup" --names test)
 # shellcheck disable=SC2086 # a list of names
 closure=$(apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts \
   --no-breaks --no-replaces --no-enhances $host_set 2>/dev/null | grep -v '^ ')
-# The package that owns PATH, by the path, its target, or its other name on a merged /usr.
-owner() {
-  local path line
-  for path in "$1" "$(realpath "$1")" "${1#/usr}"; do
-    line=$(dpkg -S "$path" 2>/dev/null | grep -v '^diversion' | head -1)
-    [ -n "$line" ] || continue
-    line=${line%%: /*}
-    echo "${line%%, *}"
-    return 0
-  done
-  return 1
-}
-# from_the_set WHAT PATH [--itself]: PATH's package is in the test set's closure, or with
-# --itself in the set itself (where another package's alternative would do for apt, not for
-# the tests: podman's "crun | runc").
-from_the_set() {
-  local what=$1 path=$2 within=$closure package
-  [ "${3:-}" != --itself ] || within=$host_set
-  if [ -z "$path" ] || [ ! -e "$path" ]; then
-    fail "$what: found on this host" "is the test set installed?"
-  elif ! package=$(owner "$path"); then
-    fail "$what: $path belongs to a package"
-  elif has "$within" "$package" || has "$within" "${package%%:*}"; then
-    pass "$what: from $package, in the test set"
-  else
-    fail "$what: from $package, in the test set" "$path"
-  fi
-}
+# Every file to check, with what it is and whether its package must be in the set itself
+# (--itself: where another package's alternative would do for apt, not for the tests: podman's
+# "crun | runc") or may be in the set's closure; then one dpkg -S for all of them.
+whats=() paths=() itself=()
+wanted() { whats+=("$1") paths+=("$2") itself+=("${3:-}"); }
 # on_path PROGRAM: Debian's own, as the build finds it, before any other on PATH; some of LLVM's
 # tools Debian names only in its versioned folder.
 on_path() {
@@ -100,32 +77,64 @@ found=$(git -C "$source_dir" ls-files -z '*.cmake' '*CMakeLists.txt' |
   (cd "$source_dir" && xargs -0 sed -n 's/.*find_program([A-Z_0-9]* \([a-z][a-z0-9_.-]*\).*/\1/p') |
   sort -u)
 [ -n "$found" ] || fail "the build finds programs by name"
-# The shell tests' own programs, and podman's runtime: started without a find_program.
-for program in $found; do from_the_set "program $program" "$(on_path "$program")"; done
+for program in $found; do wanted "program $program" "$(on_path "$program")"; done
 # What the shell tests and the presets start by name: podman's runtime and its init, the boot's
 # archiver, Debian's description of an architecture, the presets' compiler and the Windows
 # toolchain's linker; and each row's qemu-user.
 qemus=$("$source_dir/tools/targets" qemu | sort -u)
 for program in runc catatonit skopeo cpio dpkg-architecture clang++ ld.lld $qemus; do
-  from_the_set "program $program" "$(on_path "$program")" --itself
+  wanted "program $program" "$(on_path "$program")" --itself
 done
 # release_command makes a locale of another order from its source; GoogleTest, as a native
 # build finds it and as a cross build compiles it.
-from_the_set "the en_US locale's source" /usr/share/i18n/locales/en_US --itself
-from_the_set "GoogleTest's CMake package" "$(find /usr/lib -path '*/cmake/GTest/GTestConfig.cmake' | head -1)" --itself
-from_the_set "GoogleTest's sources" /usr/src/googletest/CMakeLists.txt --itself
+wanted "the en_US locale's source" /usr/share/i18n/locales/en_US --itself
+wanted "GoogleTest's CMake package" "$(find /usr/lib -path '*/cmake/GTest/GTestConfig.cmake' | head -1)" --itself
+wanted "GoogleTest's sources" /usr/src/googletest/CMakeLists.txt --itself
+# Each module the Python tests and tools import, but the project's own, by the file Debian's
+# Python loads it from.
 modules=$(git -C "$source_dir" ls-files -z '*.py' tools |
   (cd "$source_dir" && xargs -0 sed -n -E 's/^(import|from) ([a-z_]+).*/\2/p') | sort -u)
-for module in $modules; do
-  origin=$(/usr/bin/python3 -c 'import importlib.util, sys
-spec = importlib.util.find_spec(sys.argv[1])
-print(spec.origin if spec else "")' "$module" 2>/dev/null) || origin=""
-  case $origin in
-    built-in | frozen) continue ;;
-  esac
-  # The project's own modules.
-  git -C "$source_dir" ls-files --error-unmatch "*/$module.py" >/dev/null 2>&1 && continue
-  from_the_set "python module $module" "$origin"
+own=$(git -C "$source_dir" ls-files '*.py' | sed 's|.*/||; s|\.py$||')
+# shellcheck disable=SC2086 # a list of names
+origins=$(/usr/bin/python3 -c 'import importlib.util, sys
+for name in sys.argv[1:]:
+    spec = importlib.util.find_spec(name)
+    print(name, spec.origin if spec else "")' $modules) || fail "the modules' files" "$origins"
+while read -r module origin; do
+  case $origin in built-in | frozen) continue ;; esac
+  has "$own" "$module" || wanted "python module $module" "$origin"
+done <<<"$origins"
+
+# The owner of each file, by its path, its target, or its other name on a merged /usr.
+forms=()
+for path in "${paths[@]}"; do
+  [ -z "$path" ] || forms+=("$path" "$(realpath "$path")" "${path#/usr}")
+done
+# dpkg fails for any form it does not know, the other forms being the point.
+owners=$(dpkg -S "${forms[@]}" 2>/dev/null | grep -v '^diversion' || true)
+declare -A owner_of
+while IFS= read -r line; do
+  [ -n "$line" ] || continue
+  package=${line%%: /*}
+  owner_of[${line#*: }]=${package%%, *}
+done <<<"$owners"
+for i in "${!whats[@]}"; do
+  what=${whats[$i]} path=${paths[$i]} within=$closure package=""
+  [ -z "${itself[$i]}" ] || within=$host_set
+  if [ -z "$path" ] || [ ! -e "$path" ]; then
+    fail "$what: found on this host" "is the test set installed?"
+    continue
+  fi
+  for form in "$path" "$(realpath "$path")" "${path#/usr}"; do
+    [ -n "$package" ] || package=${owner_of[$form]:-}
+  done
+  if [ -z "$package" ]; then
+    fail "$what: $path belongs to a package"
+  elif has "$within" "$package" || has "$within" "${package%%:*}"; then
+    pass "$what: from $package, in the test set"
+  else
+    fail "$what: from $package, in the test set" "$path"
+  fi
 done
 
 # With stand-ins that answer as apt does (tests/tools/apt_stand_ins.sh), whose lists are empty
