@@ -51,7 +51,7 @@ int main() {
   // MIPS's capabilities are empty under qemu-user, and a probe that tried an instruction of a
   // later release would need a C library built without it.
   std::printf("untold: nothing here tells this processor's models apart\n");
-  return 0;
+  return 0;  // before the other probes, which then stay compiled and checked here too
 #endif
   std::printf("hwcap %lx hwcap2 %lx cpuid ecx %x %s\n", getauxval(AT_HWCAP), getauxval(AT_HWCAP2),
               cpuid_ecx(), extension_probe());

@@ -8,15 +8,15 @@ model=$1
 qemu=$2
 probe=$3
 on_model=$("$qemu" "$probe") || { echo "not ok - the probe on $model"; exit 1; }
-on_default=$(env -u QEMU_CPU "$qemu" "$probe") || { echo "not ok - the probe on the default"; exit 1; }
 echo "# $model: $on_model"
-echo "# qemu's default: $on_default"
 case $on_model in
   untold:*)
     echo "ok - # SKIP the probe cannot tell $model from qemu's default"
     exit 77
     ;;
 esac
+on_default=$(env -u QEMU_CPU "$qemu" "$probe") || { echo "not ok - the probe on the default"; exit 1; }
+echo "# qemu's default: $on_default"
 if [ "$on_model" != "$on_default" ]; then
   echo "ok - the tests run on $model, not on qemu's default"
 else

@@ -4,11 +4,11 @@
 
 PARTS names, comma-separated, the README.md parts ("about", "status linux"...) that this
 archive's README must hold, and with a leading '!' those it must not; "!windows *" stands for
-every Windows part not named (another Windows's floor). Every line is at most 80 columns and both files end their lines with
-CRLF (Windows, for Notepad) or LF; no Markdown is left; the synopsis and every row of the
-argument table are there; each part's text is there, word for word. A Windows zip's (ZIP, its
-file name) names that zip where the README's example names the x86 one, and holds no
-placeholder VERSION. Prints one line per check; exits 1 on any failure.
+every Windows part not named (another Windows's floor). Every line is at most 80 columns and
+both files end their lines with CRLF (Windows, for Notepad) or LF; no Markdown is left; the
+synopsis and every row of the argument table are there; each part's text is there, word for
+word. A Windows zip's (ZIP, its file name) names that zip where the README's example names the
+x86 one, and holds no placeholder VERSION. Prints one line per check; exits 1 on any failure.
 """
 import os
 import re

@@ -293,11 +293,11 @@ int main(int argument_count, char** arguments) {
   testing::InitGoogleTest(&argument_count, arguments);
   std::vector<std::string> given(arguments + 1, arguments + argument_count);
   Setup& what = setup();
-  while (!given.empty() && (given[0] == "--strace" || given[0] == "--own-startup")) {
-    if (given[0] == "--own-startup") {
+  for (;;) {
+    if (!given.empty() && given[0] == "--own-startup") {
       what.own_startup = true;
       given.erase(given.begin());
-    } else if (given.size() >= 2) {
+    } else if (given.size() >= 2 && given[0] == "--strace") {
       what.strace = given[1];
       given.erase(given.begin(), given.begin() + 2);
     } else {
@@ -305,7 +305,8 @@ int main(int argument_count, char** arguments) {
     }
   }
   what.runner = take_runner(given, "");
-  if (what.runner.delay.empty() || given.size() > 1) {
+  // An option left over (one without its value) is no binary.
+  if (what.runner.delay.empty() || what.runner.delay.starts_with("--") || given.size() > 1) {
     std::cerr << "usage: delay_trace_test [--strace STRACE] [--own-startup] "
                  "[--runner EMULATOR] DELAY [REFUSE_CALLS]\n";
     return 2;
