@@ -29,7 +29,6 @@
 #include "checker_plan.h"
 #include "child_process.h"
 #include "refused_waits.h"
-#include "time_bounds.h"
 
 namespace {
 
@@ -58,9 +57,12 @@ struct Tally {
 
   void report(bool ok, const std::string& name, const Outcome& outcome) {
     ++(ok ? passed : failed);
+    const std::string asleep = outcome.asleep_known
+                                   ? std::to_string(outcome.asleep.count()) + " ms asleep"
+                                   : "no scheduler statistics";
     say(std::string(ok ? "ok" : "not ok") + " - " + group + ": " + name + " (" +
-        how_it_ended(outcome) + ", " + std::to_string(outcome.elapsed.count()) + " ms, " +
-        std::to_string(outcome.out.size() + outcome.err.size()) + " bytes written)\n");
+        how_it_ended(outcome) + ", " + std::to_string(outcome.elapsed.count()) + " ms, " + asleep +
+        ", " + std::to_string(outcome.out.size() + outcome.err.size()) + " bytes written)\n");
   }
   // TAP's form of a test point not taken here, with the plan's reason.
   void skip(const std::string& reason) {
@@ -84,7 +86,9 @@ Outcome run(ChildProcess& child, During during = During::nothing) {
     std::this_thread::sleep_for(200ms);
     child.send(SIGINT);
   }
-  return child.wait(20s);
+  // Only a guard against a hang: every bound is judged by the time asleep, which no load
+  // lengthens, so a loaded emulated machine's start-up may take this long.
+  return child.wait(120s);
 }
 
 Outcome run(const std::vector<std::string>& command, During during = During::nothing) {
@@ -97,14 +101,20 @@ bool exited_with(const Outcome& outcome, int status) {
          outcome.out.empty() && outcome.err.empty();
 }
 
-// Generous: a test boot runs under software emulation on a machine that may be busy.
+// The kernel's own count of the time the child slept (ChildProcess::Outcome::asleep), which a
+// busy machine or a slow emulator does not lengthen. A run that waits nothing sleeps under half
+// a second, so a zero wait that waits one fails; a wait sleeps at most this margin more.
+constexpr std::chrono::milliseconds kAsleepAtOnce = 500ms;
 constexpr std::chrono::milliseconds kMargin = 3000ms;
 
-// Never early, and at most the wait, this machine's start-up of a run and the margin; a run that
-// waits nothing ends at once (tests/checker/time_bounds.h).
-bool took(const Outcome& outcome, std::chrono::milliseconds wanted, const TimeBounds& limits) {
-  const auto most = wanted == 0ms ? limits.at_once() : limits.after(wanted, kMargin);
-  return outcome.elapsed >= wanted && outcome.elapsed < most;
+bool slept_at_most(const Outcome& outcome, std::chrono::milliseconds most) {
+  return outcome.asleep_known && outcome.asleep < most;
+}
+
+// Never early by the clock, and asleep no longer than the wait allows.
+bool took(const Outcome& outcome, std::chrono::milliseconds wanted) {
+  return outcome.elapsed >= wanted &&
+         slept_at_most(outcome, wanted == 0ms ? kAsleepAtOnce : wanted + kMargin);
 }
 
 std::string waits(std::chrono::milliseconds wanted) {
@@ -112,7 +122,7 @@ std::string waits(std::chrono::milliseconds wanted) {
 }
 
 // The waits themselves; which argument gives which wait is the docs' and the unit table's.
-void check_waits(Tally& tally, const Runner& runner, const TimeBounds& limits) {
+void check_waits(Tally& tally, const Runner& runner) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -121,14 +131,13 @@ void check_waits(Tally& tally, const Runner& runner, const TimeBounds& limits) {
   const Case cases[] = {{"no argument", {}, 0ms}, {"x5", {"x5"}, 0ms}, {"1", {"1"}, 1000ms}};
   for (const Case& c : cases) {
     const Outcome outcome = run(runner.delay_with(c.arguments));
-    tally.report(exited_with(outcome, 0) && took(outcome, c.wait, limits), c.name + waits(c.wait),
-                 outcome);
+    tally.report(exited_with(outcome, 0) && took(outcome, c.wait), c.name + waits(c.wait), outcome);
   }
 
   const Outcome stopped = run(runner.delay_with({"3"}), During::stop_and_continue);
-  // A wait that paused its clock while stopped would end near 4.8 s after its start-up.
+  // A stop counts as asleep: a wait that paused its clock while stopped sleeps near 4.8 s.
   tally.report(exited_with(stopped, 0) && stopped.elapsed >= 3000ms &&
-                   stopped.elapsed < limits.after(3000ms, 1500ms),
+                   slept_at_most(stopped, 3000ms + 1000ms),
                "3 with a stop and continue: never early, keeps its deadline", stopped);
 
   const Outcome interrupted = run(runner.delay_with({"60"}), During::interrupt);
@@ -144,16 +153,6 @@ std::string all_bytes_from_1_to_255() {
   return bytes;
 }
 
-// The bounds of a run with a vector of this size: a large one costs an emulated machine much of a
-// second to copy, so its start-up is timed with the same vector after a first argument of 0
-// (ignored, as every later argument is).
-TimeBounds bounds_like(const Runner& runner, std::vector<std::string> arguments,
-                       const TimeBounds& limits) {
-  arguments.insert(arguments.begin(), "0");
-  ChildProcess reference(runner.delay_with(arguments));
-  return {std::max(limits.startup, reference.wait(60s).elapsed)};
-}
-
 // Ended by itself, silently, with status 0, and not before `wanted`.
 bool never_early(const Outcome& outcome, std::chrono::milliseconds wanted) {
   return exited_with(outcome, 0) && outcome.elapsed >= wanted;
@@ -161,7 +160,7 @@ bool never_early(const Outcome& outcome, std::chrono::milliseconds wanted) {
 
 // The vectors that reach the start-up as the kernel lays them out, and that only a process can
 // be handed: the kernel's largest, every byte, later arguments, and argument 0 itself.
-void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits) {
+void check_vectors(Tally& tally, const Runner& runner) {
   // The longest single argument Linux passes: 128 KiB with its NUL.
   constexpr std::size_t kLongest = (128 * 1024) - 1;
   struct Case {
@@ -174,23 +173,20 @@ void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits)
       {"128 KiB of bytes 0xFF", {std::string(kLongest, '\xFF')}},
       {"128 KiB of spaces, then 0", {std::string(kLongest - 1, ' ') + "0"}},
       {"0, then arguments that are numbers and options", {"0", "9", "x", "--help"}}};
-  // One start-up of the longest argument bounds all three of its cases.
-  const TimeBounds longest = bounds_like(runner, {std::string(kLongest, 'x')}, limits);
+  // However long a large vector takes an emulated machine to copy, that is not time asleep.
   for (const Case& c : at_once) {
-    const bool long_one = c.arguments.front().size() == kLongest;
     const Outcome outcome = run(runner.delay_with(c.arguments));
-    tally.report(exited_with(outcome, 0) && took(outcome, 0ms, long_one ? longest : limits),
-                 std::string(c.name) + waits(0ms), outcome);
+    tally.report(exited_with(outcome, 0) && took(outcome, 0ms), std::string(c.name) + waits(0ms),
+                 outcome);
   }
 
   // The count passes through the start-up as a machine word. With 2^16 in the vector, a
   // narrowing on the way to 16 bits or fewer leaves a count of 0, and the run would end at once:
-  // so never early is the check. A second start-up of 2^16 arguments for an upper bound would
-  // cost a booted emulated machine seconds; the run's own limit (20 s) stops a hang.
+  // so never early is the check, and the time asleep the wait's own.
   std::vector<std::string> many((1U << 16U) - 1, "x");
   many.front() = "1";
   const Outcome counted = run(runner.delay_with(many));
-  tally.report(never_early(counted, 1000ms),
+  tally.report(never_early(counted, 1000ms) && took(counted, 1000ms),
                "2^16 arguments, the first 1: status 0, silent, "
                "never before 1000 ms",
                counted);
@@ -198,27 +194,26 @@ void check_vectors(Tally& tally, const Runner& runner, const TimeBounds& limits)
   // A name that is itself a number is never taken for the first argument.
   ChildProcess named = runner.start_vector({"30", "0"});
   const Outcome name = run(named);
-  tally.report(exited_with(name, 0) && took(name, 0ms, limits),
+  tally.report(exited_with(name, 0) && took(name, 0ms),
                "argument 0 is 30, argument 1 is 0" + waits(0ms), name);
 }
 
 // An empty vector, as a caller of execve may hand over: no argument, so no wait.
-void check_empty_vector(Tally& tally, const Runner& runner, const TimeBounds& limits) {
+void check_empty_vector(Tally& tally, const Runner& runner) {
   ChildProcess empty(runner.delay, {});
   const Outcome none = run(empty);
-  tally.report(exited_with(none, 0) && took(none, 0ms, limits), "an empty vector" + waits(0ms),
-               none);
+  tally.report(exited_with(none, 0) && took(none, 0ms), "an empty vector" + waits(0ms), none);
 }
 
 // A kernel or sandbox that refuses forms of the wait (tests/checker/refused_waits.h): the binary
 // still makes the whole wait by another form, and when it has none, it says so by status 1 at
 // once and still writes nothing.
-void check_refused_waits(Tally& tally, const Runner& runner, const std::string& refuse,
-                         const TimeBounds& limits) {
+void check_refused_waits(Tally& tally, const Runner& runner, const std::string& refuse) {
   for (const RefusedWait& c : kRefusedWaits) {
     const Outcome outcome = run({refuse, c.error, c.which, runner.delay, c.argument});
-    const bool timed = c.status == 1 ? outcome.elapsed < limits.after(0ms, kAtOnce)
-                                     : took(outcome, c.wait, limits);
+    // A run that refuses to wait sleeps no more than one that waits nothing.
+    const bool timed =
+        c.status == 1 ? slept_at_most(outcome, kAsleepAtOnce) : took(outcome, c.wait);
     tally.report(exited_with(outcome, c.status) && timed,
                  std::string(c.argument) + " with " + c.which + " refused (" + c.error +
                      "): status " + std::to_string(c.status) + ", waits " +
@@ -271,10 +266,13 @@ std::vector<PlannedGroup> plan_for(std::size_t column) {
   return groups;
 }
 
-// As PID 1 nothing is set up: the console and /dev/null come from a devtmpfs of our own.
+// As PID 1 nothing is set up: the console and /dev/null come from a devtmpfs of our own, the
+// scheduler statistics from /proc.
 void become_init() {
   mkdir("/dev", 0755);
   mount("devtmpfs", "/dev", "devtmpfs", 0, nullptr);
+  mkdir("/proc", 0555);
+  mount("proc", "/proc", "proc", 0, nullptr);
   const int console = open("/dev/console", O_RDWR);  // NOLINT(cppcoreguidelines-pro-type-vararg)
   for (int fd = 0; fd <= 2; ++fd) dup2(console, fd);
 }
@@ -295,9 +293,6 @@ int main(int argument_count, char** arguments) {
   const std::string contract = helpers.size() > 1 ? helpers[1] : "/arch_contract";
 
   Tally tally;
-  // This machine's own cost of a run, which every upper bound allows for.
-  const TimeBounds limits{startup_cost(runner.delay_with({}))};
-  say("# start-up of a run: " + std::to_string(limits.startup.count()) + " ms\n");
   // The plan's column of this way, after the group, its count and its builds: natively, under
   // qemu-user or on its own kernel.
   std::size_t column = 3;
@@ -309,13 +304,13 @@ int main(int argument_count, char** arguments) {
     if (group.here != "run") {
       tally.skip(group.here);
     } else if (group.name == "waits") {
-      check_waits(tally, runner, limits);
+      check_waits(tally, runner);
     } else if (group.name == "vectors") {
-      check_vectors(tally, runner, limits);
+      check_vectors(tally, runner);
     } else if (group.name == "empty vector") {
-      check_empty_vector(tally, runner, limits);
+      check_empty_vector(tally, runner);
     } else if (group.name == "refused waits") {
-      check_refused_waits(tally, runner, refuse, limits);
+      check_refused_waits(tally, runner, refuse);
     } else if (group.name == "arch contract") {
       check_arch_contract(tally, runner, contract);
     } else {

@@ -4,11 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -28,6 +30,12 @@ bool drain(int fd, std::string& into) {
     }
     return got < 0 && errno == EAGAIN;
   }
+}
+
+// The C library of every target need not wrap it yet.
+int pidfd_of(pid_t pid) {
+  return static_cast<int>(
+      syscall(SYS_pidfd_open, pid, 0));  // NOLINT(cppcoreguidelines-pro-type-vararg)
 }
 
 }  // namespace
@@ -76,6 +84,9 @@ ChildProcess::ChildProcess(const std::string& program,
   out_fd_ = out_pipe[0];
   err_fd_ = err_pipe[0];
   check(spawned, "posix_spawn");
+  // Where the kernel has none (before Linux 5.3), wait() polls, and knows no time asleep. Set
+  // here, since it needs the child's id.
+  exit_fd_ = pidfd_of(pid_);  // NOLINT(cppcoreguidelines-prefer-member-initializer)
 }
 
 ChildProcess::~ChildProcess() {
@@ -85,6 +96,7 @@ ChildProcess::~ChildProcess() {
   }
   close(out_fd_);
   close(err_fd_);
+  if (exit_fd_ >= 0) close(exit_fd_);
 }
 
 void ChildProcess::send(int signal_number) const { kill(pid_, signal_number); }
@@ -97,19 +109,15 @@ std::chrono::milliseconds ChildProcess::since_start() const {
 }
 
 ChildProcess::Outcome ChildProcess::wait(std::chrono::milliseconds limit) {
+  using namespace std::chrono_literals;
   Outcome outcome;
   bool out_open = true;
   bool err_open = true;
   for (;;) {
     if (out_open) out_open = drain(out_fd_, outcome.out);
     if (err_open) err_open = drain(err_fd_, outcome.err);
-    const pid_t done = waitpid(pid_, &outcome.status, WNOHANG);
-    if (done == pid_) {
-      outcome.elapsed = since_start();
-      reaped_ = true;
-      break;
-    }
-    if (since_start() >= limit) {
+    const std::chrono::milliseconds left = limit - since_start();
+    if (left <= 0ms) {
       outcome.timed_out = true;
       kill_group();
       waitpid(pid_, &outcome.status, 0);
@@ -117,13 +125,44 @@ ChildProcess::Outcome ChildProcess::wait(std::chrono::milliseconds limit) {
       reaped_ = true;
       break;
     }
-    pollfd fds[] = {{out_open ? out_fd_ : -1, POLLIN, 0}, {err_open ? err_fd_ : -1, POLLIN, 0}};
-    poll(fds, 2, 2);
+    // Our own wait for a processor across the poll that sees the end: what a busy machine adds
+    // between the child's end and our reading of the clock, which was none of its sleep.
+    const SchedulerTimes before = scheduler_times("self");
+    pollfd fds[] = {{out_open ? out_fd_ : -1, POLLIN, 0},
+                    {err_open ? err_fd_ : -1, POLLIN, 0},
+                    {exit_fd_, POLLIN, 0}};
+    poll(fds, 3, exit_fd_ >= 0 ? static_cast<int>(left.count()) : 2);
+    const bool ended = exit_fd_ >= 0 ? (fds[2].revents & POLLIN) != 0
+                                     : waitpid(pid_, &outcome.status, WNOHANG) == pid_;
+    if (!ended) continue;
+    const auto life = std::chrono::steady_clock::now() - started_;
+    const SchedulerTimes after = scheduler_times("self");
+    const SchedulerTimes child = scheduler_times(std::to_string(pid_));
+    if (exit_fd_ >= 0) waitpid(pid_, &outcome.status, 0);
+    reaped_ = true;
+    outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(life);
+    if (exit_fd_ >= 0 && child.known && before.known && after.known) {
+      const auto not_asleep =
+          std::chrono::nanoseconds(child.running + child.queued + after.queued - before.queued);
+      outcome.asleep =
+          std::max(0ms, std::chrono::duration_cast<std::chrono::milliseconds>(life - not_asleep));
+      outcome.asleep_known = true;
+    }
+    break;
   }
   // Whatever was written before the end is still in the pipes.
   drain(out_fd_, outcome.out);
   drain(err_fd_, outcome.err);
   return outcome;
+}
+
+SchedulerTimes scheduler_times(const std::string& task) {
+  std::ifstream file("/proc/" + task + "/schedstat");
+  SchedulerTimes times;
+  long long slices = 0;
+  // A task has run at least once; a kernel that keeps no statistics writes three zeros.
+  times.known = static_cast<bool>(file >> times.running >> times.queued >> slices) && slices > 0;
+  return times;
 }
 
 std::vector<std::string> Runner::command(const std::string& program,

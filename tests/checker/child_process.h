@@ -31,6 +31,12 @@ class ChildProcess {
     std::string out;
     std::string err;
     std::chrono::milliseconds elapsed{};
+    // How long it spent neither running nor waiting for a processor, by the kernel's scheduler
+    // statistics, read before it is reaped: its life less its run time and its run-queue wait.
+    // A busy machine or a slow emulator lengthens those two, so this is the wait itself (and a
+    // stop); `asleep_known` is false where the kernel keeps no such statistics.
+    std::chrono::milliseconds asleep{};
+    bool asleep_known = false;
   };
   Outcome wait(std::chrono::milliseconds limit);
 
@@ -38,6 +44,7 @@ class ChildProcess {
 
  private:
   pid_t pid_ = -1;
+  int exit_fd_ = -1;  // the child's pidfd: readable once it has ended, before it is reaped
   int out_fd_ = -1;
   int err_fd_ = -1;
   bool reaped_ = false;
@@ -61,6 +68,15 @@ struct Runner {
 // options): [--runner EMULATOR] DELAY [HELPER...]. Takes the runner and the binary (`fallback`
 // where none is given) off the front of `arguments`, leaving the helpers.
 Runner take_runner(std::vector<std::string>& arguments, const std::string& fallback);
+
+// The kernel's scheduler statistics of a task (/proc/PID/schedstat), in nanoseconds; `known` is
+// false where the kernel keeps none.
+struct SchedulerTimes {
+  long long running = 0;
+  long long queued = 0;  // runnable, waiting for a processor
+  bool known = false;
+};
+SchedulerTimes scheduler_times(const std::string& task);
 
 // How long `command` (a run that waits nothing) takes to start and end on this machine now: the
 // longer of two runs.

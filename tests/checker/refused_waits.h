@@ -19,7 +19,7 @@ inline void PrintTo(const RefusedWait& c, std::ostream* out) { *out << c.name; }
 
 using namespace std::chrono_literals;
 
-// How soon a run that refuses to wait (status 1) must end: far below the 30 s it was asked for,
+// How soon a traced run that refuses to wait (status 1) must end: far below the 30 s it asked for,
 // and far above a start-up under a loaded emulated machine (1.8 s seen on an arm64 system under
 // qemu-system), so that it judges the program and not the machine.
 inline constexpr std::chrono::milliseconds kAtOnce = 10000ms;
