@@ -50,11 +50,13 @@ readme=$top/README licence=$top/LICENSE newlines=LF zip=()
 if [ -f "$top/README.txt" ]; then
   readme=$top/README.txt licence=$top/LICENSE.txt newlines=CRLF zip=("$(basename "$archive")")
 fi
-if ! grep -qE 'tools/|doc/|\.md\b' "$readme"; then
-  pass "README names nothing of a checkout"
-else
-  fail "README names nothing of a checkout" "$(grep -nE 'tools/|doc/|\.md\b' "$readme" | head -3)"
-fi
+# grep's status 1 is "none found"; 2, a README it cannot read, is a failure too.
+grep -qE 'tools/|doc/|\.md\b' "$readme"
+case $? in
+  1) pass "README names nothing of a checkout" ;;
+  0) fail "README names nothing of a checkout" "$(grep -nE 'tools/|doc/|\.md\b' "$readme" | head -3)" ;;
+  *) fail "README names nothing of a checkout" "no README at $readme" ;;
+esac
 if report=$("$python" "$(dirname "$0")/user_readme_check.py" "$readme_md" "$parts" "$newlines" \
   "$readme" "$licence" "${zip[@]}"); then
   pass "README and LICENSE as a user reads them"

@@ -19,6 +19,7 @@ made it (tools/write-from-targets), whose own check only compares the file with 
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -75,9 +76,10 @@ for name in developers:
         output = resolved("testPresets", name, "output")
         execution = resolved("testPresets", name, "execution")
         check(output.get("outputJUnitFile") == "junit.xml" and
+              output.get("outputOnFailure") is True and
               execution.get("noTestsAction") == "error",
-              "%s: its tests write junit.xml and fail when none is found" % name,
-              (output, execution))
+              "%s: its tests write junit.xml, show a failed test's output and fail when none "
+              "is found" % name, (output, execution))
     variables = resolved("configurePresets", name, "cacheVariables")
     if variables.get("DELAY_IMAGES") == "ON":
         check(name == "images" and "DELAY_WERROR" not in variables and
@@ -103,6 +105,44 @@ for name in sorted(libc | own_startup):
         name, "the C library" if name in libc else "our own start-up"), chosen)
 check(not [name for name in developers if name.endswith("-libc") and name not in libc],
       "every -libc preset is a libc preset")
+
+# What each preset builds: a row's presets cross-build that row, and a compiler its name gives
+# is the one it builds with.
+for preset, libc_preset, debian, _ in rows:
+    for name in {preset, libc_preset} - {"-"}:
+        toolchain = resolved("configurePresets", name, "toolchainFile") or ""
+        target = resolved("configurePresets", name, "cacheVariables").get("DELAY_TARGET")
+        check(toolchain.endswith("/cmake/toolchain-linux.cmake") and target == debian,
+              "%s: cross-builds the %s row" % (name, debian), (toolchain, target))
+for name in developers:
+    variables = resolved("configurePresets", name, "cacheVariables")
+    compiler = variables.get("DELAY_WINDOWS_COMPILER", variables.get("CMAKE_CXX_COMPILER"))
+    # clang-tidy is a check, not the compiler.
+    named = re.search(r"clang(?!-tidy)",
+                      by_name("configurePresets")[name].get("displayName", "").lower()) is not None
+    check(named == (compiler in ("clang", "clang++")),
+          "%s: built with clang exactly where its name says so" % name, compiler)
+# "As OTHER, ...": the same build as OTHER but for what the rest of its name says (and the code
+# checks, which build nothing).
+differences = {"built with clang": {"CMAKE_CXX_COMPILER", "DELAY_WINDOWS_COMPILER"},
+               "on the c library's start-up": {"DELAY_OWN_STARTUP"}}
+checks_only = {"DELAY_CODE_CHECKS", "DELAY_TIDY"}
+for name in developers:
+    display = by_name("configurePresets")[name].get("displayName", "")
+    if not display.startswith("As "):
+        continue
+    other, _, rest = display[3:].partition(", ")
+    allowed = next((keys for words, keys in differences.items()
+                    if rest.lower().startswith(words)), None)
+    mine = resolved("configurePresets", name, "cacheVariables")
+    theirs = resolved("configurePresets", other, "cacheVariables") if other in configure else {}
+    differ = {key for key in set(mine) | set(theirs)
+              if mine.get(key) != theirs.get(key)} - checks_only
+    same_toolchain = (resolved("configurePresets", name, "toolchainFile") ==
+                      resolved("configurePresets", other, "toolchainFile")
+                      if other in configure else False)
+    check(allowed is not None and differ and differ <= allowed and same_toolchain,
+          "%s: as %s, differing only as its name says" % (name, other), sorted(differ))
 
 readme = (source / "README.md").read_text()
 release_files = part(readme, "release files")

@@ -4,10 +4,13 @@
 # failed, not run, missing, without a testcase, and a binary newer than its record, at a version
 # other than the tree's (the next one). It must pack exactly the presets that passed, every one,
 # each only as its kind is released (a Windows program as a zip, a Linux one as an archive and a
-# Debian package), once each (each package's own test packs it twice and compares); fail, naming
-# each preset it did not pack, with its failed or not-run tests; write SHA256SUMS of bare names in C order under another
-# locale, which sha256sum -c accepts in the folder; and refuse a checkout with unstaged or staged
-# changes.
+# Debian package), once each (each package's own test packs it twice and compares), and a preset
+# whose only test not run is one the table allows it; fail, naming each preset it did not pack,
+# with its failed or not-run tests, and naming the files the README promises that it did not
+# make, and those it made that the README does not name; copy only this version's container
+# archive; write SHA256SUMS of bare names in C order under another locale, which sha256sum -c
+# accepts in the folder; fail on a kind of release file it does not know; and refuse a checkout
+# with unstaged or staged changes, but for --scratch, which packs into the folder it is given.
 # Usage: release_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -20,30 +23,40 @@ copy=$work/copy
 mkdir -p "$copy" "$work/bin"
 git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
 in_copy() { git -C "$copy" -c user.name=test -c user.email=test@example.org "$@"; }
-# The next version, as the release checklist sets it, so that nothing holds today's.
+# A later version, as the release checklist sets it, so that nothing holds today's; its last
+# part of two digits, which a reader of one digit a part would cut.
 current=$("$copy/tools/version")
-version=${current%.*}.$((${current##*.} + 1))
+version=${current%.*}.$((${current##*.} + 10))
 sed -i "s/^project(delay VERSION $current /project(delay VERSION $version /" "$copy/CMakeLists.txt"
 [ "$("$copy/tools/version")" = "$version" ] || fail "the copy at $version"
 export STAND_IN_VERSION=$version
 in_copy init -q && in_copy add -A && in_copy commit -qm copy
 
-# CTest's own records: a project of one passing, one failing and one skipped test.
+# A preset and a test that the table lets it leave not run on this host.
+allowed_preset=linux-mips64el
+allowed_test=$(cd "$copy" && tools/presets may-not-run "$allowed_preset" | head -1)
+[ -n "$allowed_test" ] || fail "a test that $allowed_preset may leave not run here"
+
+# CTest's own records: a project of one passing, one failing and one skipped test, and of the
+# allowed one skipped.
 records=$work/records
 mkdir -p "$records/project"
-cat >"$records/project/CMakeLists.txt" <<'EOF'
+cat >"$records/project/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.25)
 project(records NONE)
 enable_testing()
 add_test(NAME passes COMMAND true)
 add_test(NAME fails COMMAND false)
 add_test(NAME skips COMMAND sh -c "exit 77")
-set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME $allowed_test COMMAND sh -c "exit 77")
+set_tests_properties(skips $allowed_test PROPERTIES SKIP_RETURN_CODE 77)
 EOF
 cmake -S "$records/project" -B "$records/build" >/dev/null
 for kind in passes fails skips; do
   ctest --test-dir "$records/build" -R "^$kind\$" --output-junit "$records/$kind.xml" >/dev/null 2>&1
 done
+ctest --test-dir "$records/build" -R "^(passes|$allowed_test)\$" --output-junit "$records/allowed.xml" \
+  >/dev/null 2>&1
 sed '/<testcase/,/<\/testcase>/d' "$records/passes.xml" >"$records/empty.xml"
 
 # The stand-in cpack: one file per preset and generator; a second pack of one is a fault.
@@ -92,8 +105,10 @@ kinds=(fails skips missing empty newer)
 declare -A kind_of
 for i in "${!linux[@]}"; do
   kind_of[${linux[$i]}]=${kinds[$i]:-passes}
-  case ${kinds[$i]:-passes} in passes) packed+=("${linux[$i]}") ;; esac
+  [ "${linux[$i]}" != "$allowed_preset" ] || kind_of[${linux[$i]}]=allowed
+  case ${kind_of[${linux[$i]}]} in passes | allowed) packed+=("${linux[$i]}") ;; esac
 done
+[ "${kind_of[$allowed_preset]:-}" = allowed ] || fail "$allowed_preset among the rows of a kind"
 # arrange: every preset's record and binary (a Windows preset's is delay.exe) by kind_of, where
 # a preset it does not name passes.
 arrange() {
@@ -114,6 +129,8 @@ arrange() {
   done
   mkdir -p "$copy/build/images/package"
   touch -d '2 hours ago' "$copy/build/images/package/delay-$version-oci.tar"
+  # An earlier version's, left in the build folder.
+  touch -d '3 hours ago' "$copy/build/images/package/delay-$current-oci.tar"
 }
 arrange
 
@@ -145,7 +162,7 @@ else
   fail "each preset packed only as its kind is released, at $version" "$(paste -sd' ' <<<"$got")"
 fi
 for preset in "${linux[@]}"; do
-  case ${kind_of[$preset]} in passes) continue ;; esac
+  case ${kind_of[$preset]} in passes | allowed) continue ;; esac
   if grep -Eq "^$preset +NOT packed" "$work/out" && grep -q "$preset (" "$work/err" &&
     ! find "$dist" -name "*$preset*" | grep -q .; then
     pass "$preset (${kind_of[$preset]}): not packed, and named"
@@ -165,6 +182,25 @@ for preset in "${linux[@]}"; do
     fail "$preset: names its test ($named)" "$(cat "$work/out")"
   fi
 done
+
+# What the README promises and the stand-in's names differ: each difference named, both ways.
+promised=$(grep -oE 'delay(-seconds)?[-_]VERSION[-_.A-Za-z0-9]*[.](deb|tar[.]gz|zip|tar)' "$copy/README.md" |
+  sed "s/VERSION/$version/" | LC_ALL=C sort -u)
+made=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS \
+  -printf '%f\n' | LC_ALL=C sort)
+lacking="" unpromised=""
+for file in $promised; do grep -qxF "$file" <<<"$made" || lacking+="${lacking:+ }$file"; done
+for file in $made; do grep -qxF "$file" <<<"$promised" || unpromised+="${unpromised:+ }$file"; done
+missing_line=$(grep "missing from" "$work/err")
+extra_line=$(grep "named nowhere in the README" "$work/err")
+if [ -n "$lacking" ] && [ "$missing_line" = "tools/release: missing from $dist: $lacking" ] &&
+  [ -n "$unpromised" ] &&
+  [ "$extra_line" = "tools/release: in $dist but named nowhere in the README: $unpromised" ]; then
+  pass "each file the README promises and it did not make, and each it made unpromised, named"
+else
+  fail "each file the README promises and it did not make, and each it made unpromised, named" "[$lacking] [$unpromised]" \
+    "$(cat "$work/err")"
+fi
 
 sums=$(cut -d' ' -f3- "$dist/SHA256SUMS")
 listed=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
@@ -201,6 +237,20 @@ if grep -Eq "^${windows[0]} +NOT packed: rebuilt after its tests" <<<"$output"; 
 else
   fail "the newer Windows program is not packed, and named" "$output"
 fi
+
+# A kind of release file it does not know (the images' misnamed in the presets) fails, naming
+# it, in a scratch folder, which takes uncommitted changes.
+arrange
+sed -i 's/"release": "images"/"release": "image"/' "$copy/CMakePresets.json"
+if output=$(cd "$copy" && PATH=$work/bin:$PATH tools/release --tested --scratch "$work/scratch" 2>&1); then
+  fail "an unknown kind fails the release" "status 0: $output"
+elif grep -q "images: no such kind of release file: image" <<<"$output" && [ -d "$work/scratch" ] &&
+  ! grep -Eq "^images +packed" <<<"$output"; then
+  pass "an unknown kind fails the release, in a scratch folder with changes"
+else
+  fail "an unknown kind fails the release, in a scratch folder with changes" "$output"
+fi
+in_copy checkout -q CMakePresets.json
 
 # Unstaged, then staged changes: refused before anything is packed.
 echo "# changed" >>"$copy/README.md"

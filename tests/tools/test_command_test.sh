@@ -4,11 +4,16 @@
 # with a test that CTest reported not run where its table of tests that may be not run allows it,
 # one passes. The summary shows each as it went, with the "not run here" note, every preset runs
 # although one failed, and the status is non-zero; the failed one's failed test's own output is
-# shown, with its log's path, and each preset's output is in its log only. A test not run where
-# the table does not allow it fails its preset. Several presets at once run every one, each with
-# at most three lines, and the images only after the others have ended; -j 1 runs them in order.
-# A row whose compiler is not there is shown as not available here, and stops nothing. Then, for
-# an amd64 and an arm64 host (DELAY_HOST_ARCH), that it runs tools/presets' by default.
+# shown (and no later test's), with its log's path, and each preset's output is in its log only.
+# Every test not run where the table does not allow it on this host fails its preset. Several
+# presets at once run every one, each with at most three lines, and the images only after the
+# others have ended, whatever the order given; -j 1 and DELAY_TEST_JOBS=1 run them in order, and
+# a count of 0 is refused. Each preset runs once however often named. A preset that ends without
+# its verdict (killed), or whose record cannot be read, fails, and the table still closes; a
+# preset's old record or verdict is never shown. A row whose compiler is not there is shown as
+# not available here, and stops nothing. Then, for an amd64 and an arm64 host (DELAY_HOST_ARCH),
+# that it runs tools/presets' by default, and ends by packing the release from those builds
+# (tools/release --tested --scratch), whose failure fails it.
 # Usage: test_command_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -19,11 +24,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/project/tests" "$work/bin"
 cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$source_dir/CMakePresets.json" "$work/project/"
-# The project's own table, with a row of the case's first: linux-s390x may leave own_kernel not run.
+host=$(dpkg --print-architecture)
+# The project's own table, with rows of the cases first: linux-s390x may leave own_kernel not
+# run on any host, linux-armhf on this host only, linux-ppc64el on another host only.
 {
   printf 'linux-s390x\t*\town_kernel\tthe case allows it\n'
+  printf 'linux-armhf\tnowhere %s\town_kernel\tthe case allows it on this host\n' "$host"
+  printf 'linux-ppc64el\tnowhere\town_kernel\tthe case allows it on another host\n'
   cat "$source_dir/tests/not_run.tsv"
 } >"$work/project/tests/not_run.tsv"
+# The release's part is tools/release's own test: here a stand-in that says how it was called.
+cat >"$work/project/tools/release" <<'STAND_IN'
+#!/usr/bin/env bash
+echo "$*" >>"$STAND_IN_RAN.release"
+exit "${STAND_IN_RELEASE_STATUS:-0}"
+STAND_IN
 cat >"$work/bin/cmake" <<'STAND_IN'
 #!/usr/bin/env bash
 # cmake --workflow --preset NAME, as far as tools/test can tell.
@@ -33,25 +48,38 @@ echo "start $preset" >>"$STAND_IN_RAN.events"
 mkdir -p "build/$preset"
 echo "how $preset was tested" >"build/$preset/tested-how.txt"
 echo "Test project build/$preset"
-# CTest's record, as the test presets have it write: one test run, one not.
-{
-  echo '<testsuite name="delay">'
-  echo '	<testcase name="unit" classname="unit" time="0.1" status="run">'
-  echo '	</testcase>'
-  if [ "$preset" = "$STAND_IN_FAILS" ]; then
-    echo '	<testcase name="doc_rules" classname="doc_rules" time="0.1" status="fail">'
-    echo '		<failure message=""/>'
-    echo '		<system-out>the failed test&apos;s own words &lt;here&gt;</system-out>'
+# A build that fails before any test: no record.
+[ "$preset" != "${STAND_IN_NO_RECORD:-}" ] || { echo "the build's own error"; exit 2; }
+# Killed before its verdict: the run that started this stand-in ends with it.
+[ "$preset" != "${STAND_IN_KILLED:-}" ] || kill -KILL "$PPID"
+# CTest's record, as the test presets have it write: one test run, the others as the case wants.
+if [ "$preset" = "${STAND_IN_BAD_RECORD:-}" ]; then
+  mkdir -p "build/$preset/junit.xml"
+else
+  {
+    echo '<testsuite name="delay">'
+    echo '	<testcase name="unit" classname="unit" time="0.1" status="run">'
     echo '	</testcase>'
-  fi
-  if [ "$preset" = "$STAND_IN_SKIPS" ]; then
-    echo '	<testcase name="own_kernel" classname="own_kernel" time="0.1" status="notrun">'
-    echo '		<skipped message="SKIP_RETURN_CODE=77"/>'
-    echo '	</testcase>'
-  fi
-  echo '</testsuite>'
-} >"build/$preset/junit.xml"
-[ "$preset" = "$STAND_IN_FAILS" ] && { echo "Errors while running CTest"; exit 8; }
+    if [ "$preset" = "${STAND_IN_FAILS:-}" ]; then
+      echo '	<testcase name="doc_rules" classname="doc_rules" time="0.1" status="fail">'
+      echo '		<failure message=""/>'
+      echo '		<system-out>the failed test&apos;s own words &lt;here&gt; &amp;lt;as written&amp;gt;</system-out>'
+      echo '	</testcase>'
+      echo '	<testcase name="package" classname="package" time="0.1" status="run">'
+      echo '		<system-out>a passing test&apos;s words</system-out>'
+      echo '	</testcase>'
+    fi
+    if [ "$preset" = "${STAND_IN_SKIPS:-}" ]; then
+      for test in ${STAND_IN_SKIPPED:-own_kernel}; do
+        echo "	<testcase name=\"$test\" classname=\"$test\" time=\"0.1\" status=\"notrun\">"
+        echo '		<skipped message="SKIP_RETURN_CODE=77"/>'
+        echo '	</testcase>'
+      done
+    fi
+    echo '</testsuite>'
+  } >"build/$preset/junit.xml"
+fi
+[ "$preset" = "${STAND_IN_FAILS:-}" ] && { echo "Errors while running CTest"; exit 8; }
 # Long enough for presets run at once to overlap.
 sleep "${STAND_IN_SECONDS:-0}"
 echo "end $preset" >>"$STAND_IN_RAN.events"
@@ -72,6 +100,7 @@ chmod +x "$work/bin/"*
 run_test_command() {
   : >"$work/ran"
   : >"$work/ran.events"
+  rm -f "$work/ran.release"
   (cd "$work/project" && PATH="$work/bin:$PATH" STAND_IN_RAN="$work/ran" tools/test "$@" 2>&1)
 }
 
@@ -90,7 +119,8 @@ if [ "$(paste -sd' ' "$work/ran")" = "release linux-armhf linux-s390x" ]; then
 else
   fail "every preset ran, in order" "$(paste -sd' ' "$work/ran")"
 fi
-if grep -qF "the failed test's own words <here>" <<<"$output" &&
+if grep -qF "the failed test's own words <here> &lt;as written&gt;" <<<"$output" &&
+  ! grep -qF "a passing test's words" <<<"$output" &&
   grep -qF "linux-armhf: the whole output is in build/linux-armhf.log" <<<"$output" &&
   ! grep -q "Test project build/" <<<"$output" &&
   grep -q "Test project build/release" "$work/project/build/release.log"; then
@@ -99,9 +129,15 @@ else
   fail "a failed preset shows its failed test's output and its log; the output is in the logs" "$output"
 fi
 
+if [ ! -e "$work/ran.release" ]; then
+  pass "presets named: no release packed"
+else
+  fail "presets named: no release packed" "$(cat "$work/ran.release")"
+fi
+
 # Several at once: every preset runs, each shows at most three lines before the table, and the
-# images start only after every other preset has ended.
-several=(release release-clang windows linux-armhf linux-s390x images)
+# images, named first, start only after every other preset has ended.
+several=(images release release-clang windows linux-armhf linux-s390x)
 output=$(STAND_IN_FAILS=none STAND_IN_SKIPS=none STAND_IN_SECONDS=1 run_test_command -j 3 \
   "${several[@]}")
 status=$?
@@ -129,6 +165,93 @@ if [ $status -ne 0 ] && grep -Eq "^release +FAILED .*; not run where it should r
   pass "a test not run where it should run fails its preset"
 else
   fail "a test not run where it should run fails its preset" "status $status: $output"
+fi
+
+# Every test not run is held to the table, not only the first; a row holds on its hosts only.
+output=$(STAND_IN_SKIPS=linux-s390x STAND_IN_SKIPPED="own_kernel unit" run_test_command linux-s390x)
+status=$?
+if [ $status -ne 0 ] && grep -Eq "^linux-s390x +FAILED .*; not run where it should run: unit$" <<<"$output"; then
+  pass "a second test not run where it should run fails its preset"
+else
+  fail "a second test not run where it should run fails its preset" "status $status: $output"
+fi
+output=$(STAND_IN_SKIPS=linux-armhf run_test_command linux-armhf)
+status=$?
+if [ $status -eq 0 ] && grep -Eq "^linux-armhf +passed .*; not run here: own_kernel$" <<<"$output"; then
+  pass "a row of this host allows its test not run"
+else
+  fail "a row of this host allows its test not run" "status $status: $output"
+fi
+output=$(STAND_IN_SKIPS=linux-ppc64el run_test_command linux-ppc64el)
+status=$?
+if [ $status -ne 0 ] && grep -Eq "^linux-ppc64el +FAILED .*not run where it should run: own_kernel$" <<<"$output"; then
+  pass "a row of another host allows nothing here"
+else
+  fail "a row of another host allows nothing here" "status $status: $output"
+fi
+
+# How many at once: a count of 0, by either way, is refused before anything runs; one at a time
+# by DELAY_TEST_JOBS runs each after the other, in order.
+for way in "-j 0" "DELAY_TEST_JOBS=0"; do
+  if [ "$way" = "-j 0" ]; then
+    output=$(run_test_command -j 0 release)
+  else
+    output=$(DELAY_TEST_JOBS=0 run_test_command release)
+  fi
+  status=$?
+  if [ $status -eq 2 ] && [ ! -s "$work/ran" ] && grep -q "count of 1 or more" <<<"$output"; then
+    pass "$way refused"
+  else
+    fail "$way refused" "status $status: $output"
+  fi
+done
+output=$(STAND_IN_SECONDS=1 DELAY_TEST_JOBS=1 run_test_command release linux-armhf windows)
+events=$(paste -sd' ' "$work/ran.events")
+if [ "$events" = "start release end release start linux-armhf end linux-armhf start windows end windows" ]; then
+  pass "DELAY_TEST_JOBS=1: one after another, in order"
+else
+  fail "DELAY_TEST_JOBS=1: one after another, in order" "$events"
+fi
+output=$(run_test_command -j 1 release linux-armhf release)
+if [ "$(paste -sd' ' "$work/ran")" = "release linux-armhf" ] &&
+  [ "$(grep -Ec '^release +passed' <<<"$output")" -eq 1 ]; then
+  pass "a preset named twice runs once"
+else
+  fail "a preset named twice runs once" "ran [$(paste -sd' ' "$work/ran")]: $output"
+fi
+
+# What a preset leaves behind is never taken for its verdict: a run killed before its verdict,
+# beside an earlier run's passed row, fails; so does a record that cannot be read; and a build
+# that fails before its tests shows its own log, not an earlier run's failed test. Each time the
+# table still closes.
+mkdir -p "$work/project/build/linux-armhf"
+echo "linux-armhf       passed      1 s  an earlier run" >"$work/project/build/linux-armhf.row"
+output=$(STAND_IN_KILLED=linux-armhf run_test_command release linux-armhf)
+status=$?
+if [ $status -ne 0 ] && grep -Eq "^linux-armhf +FAILED .*ended without a verdict" <<<"$output" &&
+  ! grep -q "an earlier run" <<<"$output" && grep -Eq "^release +passed" <<<"$output"; then
+  pass "a killed preset fails, its old row unread, and the table closes"
+else
+  fail "a killed preset fails, its old row unread, and the table closes" "status $status: $output"
+fi
+output=$(STAND_IN_BAD_RECORD=linux-armhf run_test_command release linux-armhf)
+status=$?
+if [ $status -ne 0 ] && grep -Eq "^linux-armhf +FAILED .*its CTest record is unreadable" <<<"$output" &&
+  grep -Eq "^release +passed" <<<"$output"; then
+  pass "an unreadable record fails its preset, and the table closes"
+else
+  fail "an unreadable record fails its preset, and the table closes" "status $status: $output"
+fi
+rm -rf "$work/project/build/linux-armhf/junit.xml"
+STAND_IN_FAILS=linux-armhf run_test_command linux-armhf >/dev/null
+sed -i 's/the failed test&apos;s own words/an earlier failure/' "$work/project/build/linux-armhf/junit.xml"
+output=$(STAND_IN_NO_RECORD=linux-armhf run_test_command linux-armhf)
+status=$?
+if [ $status -ne 0 ] && grep -q "the build's own error" <<<"$output" &&
+  ! grep -q "an earlier failure" <<<"$output"; then
+  pass "a failed build shows its log, not an earlier record"
+else
+  fail "a failed build shows its log, not an earlier record" "status $status: $output"
 fi
 
 # A set-up that fails (a package that the archive lacks, so apt-get fails with 100) stops it
@@ -196,6 +319,23 @@ for host in amd64 arm64; do
     fail "$host host: the presets that tools/presets names" "ran [$ran], want [$want]"
   fi
   if [ "$(tail -1 "$work/ran")" = images ]; then pass "$host host: images last"; else fail "$host host: images last"; fi
+done
+# Every preset tested: then the release, from those builds, into a scratch folder; its failure
+# is the command's.
+for release_status in 0 1; do
+  output=$(STAND_IN_RELEASE_STATUS=$release_status DELAY_HOST_ARCH=amd64 run_test_command)
+  status=$?
+  called=$(cat "$work/ran.release" 2>/dev/null)
+  outcome=passed
+  [ $release_status -eq 0 ] || outcome=FAILED
+  if [ "$called" = "--tested --scratch build/release-check" ] &&
+    [ $((status != 0)) -eq $((release_status != 0)) ] &&
+    grep -Eq "^release files +$outcome" <<<"$output"; then
+    pass "every preset: the release packed from its builds, status $release_status followed"
+  else
+    fail "every preset: the release packed from its builds, status $release_status followed" \
+      "called [$called], status $status: $output"
+  fi
 done
 
 finish
