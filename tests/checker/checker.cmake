@@ -21,6 +21,12 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/checker_plan/checker_plan.h
 target_include_directories(delay_checker PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/checker_plan)
 set(plan_check ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/checker/plan_check.py
                ${checker_plan})
+# Its rules, each broken by a made-up run: once, in the build that runs the code checks.
+if(DELAY_CODE_CHECKS)
+  add_test(NAME plan_check COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/checker/plan_check_test.sh
+                                   ${DELAY_DEBIAN_PYTHON}
+                                   ${CMAKE_CURRENT_SOURCE_DIR}/checker/plan_check.py)
+endif()
 add_executable(delay_refuse_calls checker/refuse_calls.cpp)
 foreach(program delay_checker delay_refuse_calls)
   target_link_libraries(${program} PRIVATE delay_flags)

@@ -33,7 +33,7 @@ export STAND_IN_VERSION=$version
 in_copy init -q && in_copy add -A && in_copy commit -qm copy
 
 # A preset and a test that the table lets it leave not run on this host.
-allowed_preset=linux-mips64el
+allowed_preset="linux-mips64el"
 allowed_test=$(cd "$copy" && tools/presets may-not-run "$allowed_preset" | head -1)
 [ -n "$allowed_test" ] || fail "a test that $allowed_preset may leave not run here"
 

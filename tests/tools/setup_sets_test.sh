@@ -92,8 +92,13 @@ wanted "GoogleTest's CMake package" "$(find /usr/lib -path '*/cmake/GTest/GTestC
 wanted "GoogleTest's sources" /usr/src/googletest/CMakeLists.txt --itself
 # Each module the Python tests and tools import, but the project's own, by the file Debian's
 # Python loads it from.
+# imported_modules: the module each import line of its input names, in either form.
+imported_modules() { sed -n -E 's/^(import|from) ([a-z_]+).*/\2/p'; }
+fixture=$(printf 'import json\nfrom unicorn import Uc\nfrom elftools.elf import x\n# import no\n' |
+  imported_modules | paste -sd' ')
+[ "$fixture" = "json unicorn elftools" ] || fail "the reader of imports takes both forms" "$fixture"
 modules=$(git -C "$source_dir" ls-files -z '*.py' tools |
-  (cd "$source_dir" && xargs -0 sed -n -E 's/^(import|from) ([a-z_]+).*/\2/p') | sort -u)
+  (cd "$source_dir" && xargs -0 cat) | imported_modules | sort -u)
 own=$(git -C "$source_dir" ls-files '*.py' | sed 's|.*/||; s|\.py$||')
 # shellcheck disable=SC2086 # a list of names
 origins=$(/usr/bin/python3 -c 'import importlib.util, sys

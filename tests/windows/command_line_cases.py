@@ -2,6 +2,7 @@
 running it (under Wine, command_lines_test.py; in the emulator, pe_emulator_test.py): each a
 (name, command line, Sleep count or None for no call). The scripts that import it put tests/ on
 the path, for checks.py."""
+import pathlib
 import re
 
 from checks import check
@@ -25,9 +26,21 @@ TABLE = [
 ]
 
 
+def buffer_limit():
+    """The start-up's buffer for argument 1, as src/windows/command_line.h sets it."""
+    header = pathlib.Path(__file__).resolve().parents[2] / "src/windows/command_line.h"
+    found = re.search(r"windows_command_line_limit = ([\d']+);", header.read_text())
+    return int(found.group(1).replace("'", "")) if found else 0
+
+
 def table(readme):
     """TABLE, and the README's own example: a quoted name ends at the space after it, not at its
-    quote. A README that no longer gives it fails a check."""
+    quote. A README that no longer gives it fails a check, and so does a table whose longest line
+    is not near the buffer's size, which a smaller buffer would then pass."""
+    limit = buffer_limit()
+    longest = max(len(line) for _, line, _ in TABLE)
+    check(limit and limit - 1024 <= longest <= limit,
+          "the table's longest line, %d bytes, near the start-up's buffer of %d" % (longest, limit))
     with open(readme, encoding="utf-8") as file:
         example = re.search(r"so `([^`]+)`\s+waits \d+ s there and (\d+) s here",
                             " ".join(file.read().split()))
