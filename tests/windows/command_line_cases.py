@@ -21,6 +21,11 @@ TABLE = [
     ("quotes in the program name group", b'C:\\a"b c"\\delay.exe 5', 5000),
     ("an unterminated quote in the program name ends with the line", b'"C:\\delay 5', None),
     ("an unterminated quote in argument 1 ends with the line", b'delay "5', 5000),
+    # Where the emulator is a program's only runner, the splitting's escapes show in the count:
+    # a start-up that dropped the escaped quote, or took "" in quotes as a close and an open,
+    # would read 5.
+    ("a backslash before a quote is a literal quote", b'delay \\"5', 0),
+    ("a doubled quote in quotes is a literal quote", b'delay """ 5', 0),
     ("32,000-character argument", b"delay 7" + b"x" * 31999, 7000),
     ("32,000-character quoted argument", b'delay "' + b" " * 31990 + b'9"', 9000),
 ]

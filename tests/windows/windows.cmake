@@ -91,6 +91,27 @@ add_test(NAME emulated_command_lines COMMAND ${emulator_test} table $<TARGET_FIL
 add_test(NAME emulated_doc_rules COMMAND ${doc_rules} ${emulator_test} documented
                                          $<TARGET_FILE:delay>)
 
+# Each rule of the calling convention that the emulator holds every call to, broken by a fixture
+# of a few instructions: one program per fixture, the fixtures' names the test's own.
+set(convention_test ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/convention_rules_test.py)
+execute_process(COMMAND ${convention_test} --fixtures ${DELAY_WINDOWS_NAME}
+                OUTPUT_VARIABLE fixtures OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/convention_rules_test.py)
+set(fixture_programs "")
+foreach(fixture IN LISTS fixtures)
+  set(program delay_convention_${fixture})
+  add_executable(${program} ${CMAKE_CURRENT_LIST_DIR}/conventions/${DELAY_WINDOWS_NAME}.cpp)
+  target_compile_definitions(${program} PRIVATE FIXTURE_${fixture})
+  set_target_properties(${program} PROPERTIES OUTPUT_NAME ${fixture} RUNTIME_OUTPUT_DIRECTORY
+                                              ${CMAKE_CURRENT_BINARY_DIR}/conventions)
+  delay_windows_imports(${program} ${CMAKE_CURRENT_LIST_DIR}/kernel32.def)
+  delay_windows_entry(${program} fixture_start)
+  list(APPEND fixture_programs ${program})
+endforeach()
+add_test(NAME emulator_rules COMMAND ${convention_test} ${DELAY_WINDOWS_NAME}
+                                     ${CMAKE_CURRENT_BINARY_DIR}/conventions)
+
 # Read from the image's own format, and its code disassembled: no tool's printed layout.
 # The architecture's name and machine as the toolchain file states them; its floor as the docs do.
 add_test(NAME pe_headers COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/pe_headers_test.py
