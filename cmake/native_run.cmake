@@ -2,7 +2,7 @@
 # on x86-64, 32-bit ARM on an arm64 processor that has it) is tested natively, with no emulator
 # between the tests and that kernel; qemu-user stays the runner only where the kernel cannot run
 # them. The kernel decides, not a list: a static probe built for the target is run here. The
-# native_run test (tests/native_run_test.sh) checks the decision against the built program itself.
+# native_run test (tests/linux/native_run_test.sh) checks the decision against the built program itself.
 if(CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   set(probe_dir ${CMAKE_BINARY_DIR}/native-run-probe)
   file(WRITE ${probe_dir}/probe.cpp "int main() { return 0; }\n")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The developer's guide's Layout names every top-level folder of the project and every folder
-# under tests/, as `NAME/`, so that a new folder cannot go unexplained.
+# under tests/, as `NAME/`, and every file at the top of tests/, as `NAME`, so that a new folder
+# or a loose test cannot go unexplained.
 # Usage: layout_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -13,5 +14,8 @@ files=$(git -C "$source_dir" ls-files)
 folders=$( (grep -o '^[^/]*/' <<<"$files"; grep -o '^tests/[^/]*/' <<<"$files") | sort -u)
 for folder in $folders; do
   if grep -qF -- "\`$folder\`" <<<"$layout"; then pass "$folder"; else fail "$folder" "not in the Layout"; fi
+done
+for file in $(grep -E '^tests/[^/]+$' <<<"$files" | sed 's|^tests/||'); do
+  if grep -qF -- "\`$file\`" <<<"$layout"; then pass "tests/$file"; else fail "tests/$file" "not in the Layout"; fi
 done
 finish

@@ -20,7 +20,7 @@ shift 6
 [ $# -gt 0 ] && shift
 runner=("$@")
 # shellcheck source=tests/checks.sh
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../checks.sh"
 
 work=$build/deb-test
 rm -rf "$work"
@@ -34,7 +34,7 @@ if cmp "$deb" "$work/2/$(basename "$deb")"; then pass reproducible; else fail re
 
 # The README's install and removal lines, as tools/try-fresh runs them for this release and
 # architecture: the first installs this very file, the second removes this package.
-if lines=$("$(dirname "$0")/../tools/readme-commands" "install linux" \
+if lines=$("$(dirname "$0")/../../tools/readme-commands" "install linux" \
   "$(dpkg-deb --field "$deb" Version)" "$arch"); then
   install=$(sed -n 1p <<<"$lines")
   remove=$(sed -n 2p <<<"$lines")
@@ -91,7 +91,7 @@ dpkg-deb -x "$deb" "$unpacked"
 docs=$unpacked/usr/share/doc/$package
 gzip -dc "$docs/changelog.gz" >"$work/changelog"
 if report=$("$python" "$(dirname "$0")/deb_metadata.py" "$docs/copyright" "$work/changelog" \
-  "$(field Version)" "$(dirname "$0")/../LICENSE" "$(field Package)"); then
+  "$(field Version)" "$(dirname "$0")/../../LICENSE" "$(field Package)"); then
   pass metadata
 else
   fail metadata "$report"
@@ -99,7 +99,7 @@ fi
 
 binary=$unpacked/usr/bin/delay
 debian() { dpkg-architecture -a "$(field Architecture)" -q "$1" 2>/dev/null; }
-if report=$("$python" "$(dirname "$0")/elf_headers_test.py" "$binary" --identity \
+if report=$("$python" "$(dirname "$0")/../linux/elf_headers_test.py" "$binary" --identity \
   "$(debian DEB_HOST_ARCH_BITS)" "$(debian DEB_HOST_ARCH_ENDIAN)" "$elf_machine" \
   "$(debian DEB_HOST_ARCH_ABI)"); then
   pass "ELF class, byte order, machine and float ABI"

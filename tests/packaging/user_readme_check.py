@@ -14,10 +14,10 @@ import os
 import re
 import sys
 
-from checks import check, finish
-
 here = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.join(here, "docs"), os.path.join(here, "../tools")]
+sys.path[:0] = [os.path.join(here, ".."), os.path.join(here, "../docs"),
+                os.path.join(here, "../../tools")]
+from checks import check, finish  # noqa: E402
 from doc_rules import readme_table  # noqa: E402
 from marked_parts import names, part  # noqa: E402
 

@@ -6,7 +6,7 @@
 # Usage: reproducible_test.sh SOURCE_DIR WORK_DIR BUILT_BINARY CMAKE_ARGUMENT...
 set -euo pipefail
 # shellcheck source=tests/checks.sh
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../checks.sh"
 source_dir=$1
 work=$2
 built=$3

@@ -6,12 +6,14 @@ Prints one line per check; exits 1 on any failure.
 
 Usage: deb_metadata.py COPYRIGHT CHANGELOG PACKAGE_VERSION LICENSE_FILE PACKAGE_NAME
 """
+import os
 import sys
 
 from debian.changelog import Changelog
 from debian.copyright import Copyright, NotMachineReadableError
 
-from checks import check, finish
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
 
 copyright_path, changelog_path, package_version, license_path, package_name = sys.argv[1:6]
 

@@ -8,7 +8,7 @@ set -u
 delay=$1
 runner=${2:-}
 # shellcheck source=tests/checks.sh
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../checks.sh"
 
 if "$delay" 0 >/dev/null 2>&1; then
   if [ -z "$runner" ]; then

@@ -13,12 +13,14 @@ that baseline lacks. The attributes are what a kernel that runs the program nati
 armhf on arm64) never checks. With --identity, the binary is of that class, byte order, ELF
 machine and float ABI. Prints one line per check; exits 1 on any failure.
 """
+import os
 import sys
 
 from elftools.common.exceptions import ELFError
 from elftools.elf.elffile import ELFFile
 
-from checks import check, finish
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, finish  # noqa: E402
 
 # Tag_CPU_arch and Tag_FP_arch, as the ARM ABI's build attributes number them.
 CPU_ARCH = {"v4": 1, "v4T": 2, "v5T": 3, "v5TE": 4, "v5TEJ": 5, "v6": 6, "v6KZ": 7, "v6T2": 8,

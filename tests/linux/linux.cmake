@@ -1,0 +1,32 @@
+# The Linux binaries' own checks: where they run, their ELF headers, and the processor model
+# that qemu-user runs them on.
+# A Linux cross build: natively where this kernel runs the program, else under the emulator.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  add_test(NAME native_run COMMAND ${CMAKE_CURRENT_LIST_DIR}/native_run_test.sh
+                                   $<TARGET_FILE:delay> ${DELAY_RUNNER})
+endif()
+
+if((DELAY_STATIC OR DELAY_OWN_STARTUP) AND NOT WIN32)
+  set(arm_baseline "")
+  if(DELAY_ROW_arm_baseline)
+    set(arm_baseline --arm-baseline ${DELAY_ROW_arm_baseline})
+  endif()
+  add_test(NAME elf_headers
+           COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/elf_headers_test.py
+                   $<TARGET_FILE:delay> $<$<BOOL:${DELAY_OWN_STARTUP}>:--own-startup>
+                   ${arm_baseline})
+endif()
+
+# An emulated processor of the target's own baseline, so that an instruction it lacks fails; the
+# probe shows that the model is in effect.
+if(DELAY_RUNNER AND DELAY_ROW_qemu_cpu)
+  add_executable(delay_cpu_probe ${CMAKE_CURRENT_LIST_DIR}/cpu_probe.cpp)
+  target_link_libraries(delay_cpu_probe PRIVATE delay_flags)
+  target_link_options(delay_cpu_probe PRIVATE -static)
+  add_test(NAME qemu_cpu COMMAND ${CMAKE_CURRENT_LIST_DIR}/qemu_cpu_test.sh ${DELAY_ROW_qemu_cpu}
+                                 ${DELAY_RUNNER} $<TARGET_FILE:delay_cpu_probe>)
+  # A processor whose models the probe cannot tell apart (MIPS) is a skip, never a pass.
+  set_tests_properties(qemu_cpu PROPERTIES SKIP_RETURN_CODE 77)
+  get_property(all_tests DIRECTORY PROPERTY TESTS)
+  set_property(TEST ${all_tests} APPEND PROPERTY ENVIRONMENT QEMU_CPU=${DELAY_ROW_qemu_cpu})
+endif()
