@@ -15,7 +15,8 @@ folders=$( (grep -o '^[^/]*/' <<<"$files"; grep -o '^tests/[^/]*/' <<<"$files") 
 for folder in $folders; do
   if grep -qF -- "\`$folder\`" <<<"$layout"; then pass "$folder"; else fail "$folder" "not in the Layout"; fi
 done
-for file in $(grep -E '^tests/[^/]+$' <<<"$files" | sed 's|^tests/||'); do
+top=$(sed -n 's|^tests/\([^/]*\)$|\1|p' <<<"$files")
+for file in $top; do
   if grep -qF -- "\`$file\`" <<<"$layout"; then pass "tests/$file"; else fail "tests/$file" "not in the Layout"; fi
 done
 finish
