@@ -97,7 +97,8 @@ elseif(DELAY_OWN_STARTUP)
                         "configure with -DDELAY_OWN_STARTUP=OFF")
   endif()
   # No C library: our own start-up and Sleep as raw system calls, so that a run is execve, the
-  # one wait and exit. Still a position-independent executable with nothing left to relocate.
+  # one wait and exit. Still a position-independent executable with nothing left for a loader to
+  # relocate (MIPS's entry moves the start-up's own local GOT entries itself).
   # The row's arch file and how to build on it, shared with the arch file's own test.
   add_library(delay_linux_arch INTERFACE)
   target_sources(delay_linux_arch INTERFACE

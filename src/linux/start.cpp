@@ -1,4 +1,4 @@
-// The program start-up for Linux without a C library: the architecture's `_start` hands over the
+// The program start-up for Linux without a C library: the architecture's entry stub hands over the
 // argument count and vector exactly as main would get them, and the process ends with
 // exit_group(0).
 #include <asm/unistd.h>
