@@ -17,7 +17,7 @@ set(triple ${DELAY_WINDOWS_ARCH}-w64-mingw32)
 # IMAGE_FILE_MACHINE_'s name); the lowest Windows version its loader
 # takes (DELAY_WINDOWS_VERSION: 95 and NT 4.0; XP x64; the lowest that Microsoft's linker writes
 # for ARM64); its compiler's floor and the instruction_set test's (the oldest processor its
-# systems ran on); the Wine that runs the tests, and the processors that Wine runs on.
+# systems ran on); the Wine that runs the tests (the hosts it runs on are hosts.tsv's).
 if(DELAY_WINDOWS_ARCH STREQUAL "i686")
   set(CMAKE_SYSTEM_PROCESSOR x86)
   set(DELAY_WINDOWS_NAME x86)
@@ -27,7 +27,6 @@ if(DELAY_WINDOWS_ARCH STREQUAL "i686")
   set(DELAY_WINDOWS_MARCH -march=i386 -mtune=generic)
   set(DELAY_WINDOWS_INSTRUCTIONS 386)
   set(DELAY_WINE wine)
-  set(DELAY_WINE_HOSTS x86_64 amd64 AMD64 i386 i486 i586 i686)
 elseif(DELAY_WINDOWS_ARCH STREQUAL "x86_64")
   set(CMAKE_SYSTEM_PROCESSOR AMD64)
   set(DELAY_WINDOWS_NAME x64)
@@ -37,7 +36,6 @@ elseif(DELAY_WINDOWS_ARCH STREQUAL "x86_64")
   set(DELAY_WINDOWS_INSTRUCTIONS x86-64)
   # 64-bit Wine's own loader, which runs only on an x86-64 processor.
   set(DELAY_WINE wine64)
-  set(DELAY_WINE_HOSTS x86_64 amd64 AMD64)
 elseif(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
   set(CMAKE_SYSTEM_PROCESSOR ARM64)
   set(DELAY_WINDOWS_NAME arm64)
@@ -48,10 +46,6 @@ elseif(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
   set(DELAY_WINDOWS_INSTRUCTIONS armv8.0)
   # 64-bit Wine's own loader on an arm64 processor.
   set(DELAY_WINE wine64)
-  set(DELAY_WINE_HOSTS aarch64 arm64)
-  # The release host (x86-64) has no Wine for it: the program's Wine tests run where an arm64
-  # host's Wine does, and elsewhere its image checks are what a release waits for.
-  set(DELAY_WINE_ELSEWHERE_UNTESTED ON)
 else()
   message(FATAL_ERROR "DELAY_WINDOWS_ARCH is i686, x86_64 or aarch64, not ${DELAY_WINDOWS_ARCH}")
 endif()
@@ -109,11 +103,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Wine (DELAY_WINE) runs the test programs as CTest's emulator where this machine's processor
-# runs Windows programs of this kind (DELAY_WINE_HOSTS); elsewhere delay.exe runs only in the
-# tests' processor emulator, and the tests that need Wine say so. The program alone builds
-# without Wine; its tests fail to configure where Wine should run them and is missing.
-if(CMAKE_HOST_SYSTEM_PROCESSOR IN_LIST DELAY_WINE_HOSTS)
+# Wine (DELAY_WINE) runs the test programs as CTest's emulator where hosts.tsv's row for this
+# preset on this host says so; elsewhere delay.exe runs only in the tests' processor emulator,
+# and the tests that need Wine say so. The program alone builds without Wine; its tests fail to
+# configure where Wine should run them and is missing. try_compile reads this file with no preset.
+include(${CMAKE_CURRENT_LIST_DIR}/hosts.cmake)
+delay_host_row("${DELAY_PRESET}")
+if(DELAY_HOST_RUNS STREQUAL "wine")
   set(DELAY_WINE_HOST ON)
   find_program(DELAY_WINE_PROGRAM ${DELAY_WINE} PATHS /usr/lib/wine)
   if(DELAY_WINE_PROGRAM)

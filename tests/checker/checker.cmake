@@ -81,8 +81,8 @@ elseif(DELAY_ROW_boot_qemu)
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})
   set_tests_properties(own_kernel PROPERTIES TIMEOUT 900)
 else()
-  delay_test_not_run(refused_waits "a seccomp filter under qemu-user judges the emulator's calls; \
-own_kernel checks the refused waits on the target's kernel")
-  delay_test_not_run(own_kernel "no kernel of its own to boot for ${CMAKE_SYSTEM_PROCESSOR} \
-here, and this machine cannot run it natively")
+  # Under qemu-user with no kernel of its own to boot: a seccomp filter would judge the
+  # emulator's calls, and no kernel of the target's checks the refused waits.
+  delay_test_not_run(refused_waits)
+  delay_test_not_run(own_kernel)
 endif()

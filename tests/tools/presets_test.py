@@ -190,7 +190,7 @@ for host in ("amd64", "arm64"):
 # write-from-targets --check in a copy: fresh, then each written file made stale by hand.
 work = pathlib.Path(tempfile.mkdtemp())
 try:
-    for part in ("tools", "targets.tsv", "packaging/debian/changelog", "README.md",
+    for part in ("tools", "targets.tsv", "hosts.tsv", "packaging/debian/changelog", "README.md",
                  "doc/developing.md", "CMakePresets.json"):
         (work / part).parent.mkdir(parents=True, exist_ok=True)
         copy = shutil.copytree if (source / part).is_dir() else shutil.copy

@@ -151,7 +151,7 @@ source "$(dirname "$0")/apt_stand_ins.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/project"
-cp -r "$source_dir/tools" "$work/project/"
+cp -r "$source_dir/tools" "$source_dir/hosts.tsv" "$work/project/"
 awk -F '\t' -v OFS='\t' '$1 == "s390x" { $1 = "nowhere"; $5 = "g++-nowhere-linux-gnu" } 1' \
   "$source_dir/targets.tsv" >"$work/project/targets.tsv"
 set_up() {

@@ -22,17 +22,20 @@ source "$(dirname "$0")/../checks.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/project/tests" "$work/bin"
-cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$source_dir/CMakePresets.json" "$work/project/"
+mkdir -p "$work/project" "$work/bin"
+cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$source_dir/hosts.tsv" "$source_dir/CMakePresets.json" \
+  "$work/project/"
 host=$(dpkg --print-architecture)
-# The project's own table, with rows of the cases first: linux-s390x may leave own_kernel not
-# run on any host, linux-armhf on this host only, linux-ppc64el on another host only.
-{
-  printf 'linux-s390x\t*\town_kernel\tthe case allows it\n'
-  printf 'linux-armhf\tnowhere %s\town_kernel\tthe case allows it on this host\n' "$host"
-  printf 'linux-ppc64el\tnowhere\town_kernel\tthe case allows it on another host\n'
-  cat "$source_dir/tests/not_run.tsv"
-} >"$work/project/tests/not_run.tsv"
+# The project's own table of how presets are tested (hosts.tsv), with rows of the cases first:
+# linux-s390x may leave own_kernel not run on any host, linux-armhf on this host only,
+# linux-ppc64el on another host only.
+awk -F '\t' -v OFS='\t' -v host="$host" '
+  /^#/ || done { print; next }
+  { print
+    print "linux-s390x", "*", "probed", "-", "own_kernel", "the case allows it"
+    print "linux-armhf", "nowhere " host, "probed", "-", "own_kernel", "the case allows it on this host"
+    print "linux-ppc64el", "nowhere", "probed", "-", "own_kernel", "the case allows it on another host"
+    done = 1 }' "$source_dir/hosts.tsv" >"$work/project/hosts.tsv"
 # The release's part is tools/release's own test: here a stand-in that says how it was called.
 cat >"$work/project/tools/release" <<'STAND_IN'
 #!/usr/bin/env bash

@@ -6,6 +6,8 @@ add_test(NAME test_command COMMAND ${CMAKE_CURRENT_LIST_DIR}/test_command_test.s
                                    ${PROJECT_SOURCE_DIR})
 add_test(NAME setup_sets COMMAND ${CMAKE_CURRENT_LIST_DIR}/setup_sets_test.sh
                                  ${PROJECT_SOURCE_DIR})
+# A row of hosts.tsv changed, and every reader following it.
+add_test(NAME hosts_table COMMAND ${CMAKE_CURRENT_LIST_DIR}/hosts_table_test.sh ${PROJECT_SOURCE_DIR})
 # Every reader of targets.tsv fails, naming the fault, on a broken table.
 add_test(NAME broken_table COMMAND ${CMAKE_CURRENT_LIST_DIR}/broken_table_test.sh
                                    ${PROJECT_SOURCE_DIR})

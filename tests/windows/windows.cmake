@@ -1,8 +1,8 @@
 # Windows tests under Wine (the toolchain's emulator: 32-bit Wine for the 32-bit program, 64-bit
 # Wine for the 64-bit ones), in a private prefix inside the build folder: set up once per test run,
-# and at the end only that prefix's server is shut down. Where no Wine runs the program (x86 and
-# x64 on an arm64 host, ARM64 on an x86 one), the headers, resources and the rebuild are still
-# checked.
+# and at the end only that prefix's server is shut down. Where no Wine runs the program (hosts.tsv:
+# x86 and x64 on an arm64 host, ARM64 on an x86 one), the processor emulator runs it, and the
+# headers, resources and the rebuild are still checked.
 # The architecture's own facts (its name, its floors) come from cmake/toolchain-windows.cmake.
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wine_arch win64)
@@ -70,17 +70,16 @@ if(DELAY_RUNNER)
   if(TARGET delay_unit_test)
     list(APPEND wine_tests unit)
   else()
-    delay_test_not_run(unit "Debian has no C++ runtime for ${DELAY_WINDOWS_NAME} Windows to build \
-GoogleTest on; the same unit tests run natively, and for x86 and x64 under Wine")
+    delay_test_not_run(unit)
   endif()
 
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup ${wine_tests} PROPERTIES
                        ENVIRONMENT "${wine_environment}")
   # One test at a time in the prefix: its wineserver and start-up are shared.
   set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix)
-elseif(NOT DELAY_WINE_ELSEWHERE_UNTESTED)
-  delay_test_not_run(wine "no Wine runs ${CMAKE_SYSTEM_PROCESSOR} Windows programs on \
-${CMAKE_HOST_SYSTEM_PROCESSOR}; the unit tests, the Sleep calls and the archive run need it")
+else()
+  # The unit tests, the Sleep calls under Wine's relay and the archive's run need it.
+  delay_test_not_run(wine)
 endif()
 
 # The image in a processor emulator with KERNEL32 as stubs, on every host: the start-up's table and
