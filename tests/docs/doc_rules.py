@@ -10,8 +10,9 @@ example.
 Writes every case to a file, one a line (NAME, the wait in milliseconds or "none" for no Sleep
 call at all, then each argument in hex; tab-separated), and runs COMMAND with DELAY_DOC_CASES
 naming it: the unit tests' entry and the trace of the Sleep count, natively, under qemu-user or under Wine.
-A row that cannot be read fails, naming it, so that no row goes unchecked. The README's rows
-that give a rule in words are checked from the words' own examples.
+A row that cannot be read fails, naming it, so that no row goes unchecked. The white space that
+the README's words and the man page's prose name is judged at every byte: a statement that
+cannot be read fails, and so do two documents that give one argument different waits.
 """
 import os
 import re
@@ -21,8 +22,12 @@ import sys
 import tempfile
 
 WRAP = 1 << 32
-# The white space the README's words name, by the names they give it.
-WHITE_SPACE = {"tab": "\t", "LF": "\n", "VT": "\v", "FF": "\f", "CR": "\r", "space": " "}
+# The white space the README's words name, by the names they give it (or "byte 0xNN").
+WHITE_SPACE = {"tab": 0x09, "LF": 0x0A, "VT": 0x0B, "FF": 0x0C, "CR": 0x0D, "space": 0x20}
+# A document's white space is judged at every byte that may stand in an argument (NUL ends it)
+# but the digits and the signs, which the number's other rules read: before a 7, a byte of white
+# space gives 7 s, and any other ends the number first, 0 s.
+JUDGED = [byte for byte in range(1, 256) if not chr(byte).isdigit() and chr(byte) not in "+-"]
 
 
 class Unreadable(Exception):
@@ -71,17 +76,28 @@ def readme_arguments(cell):
     return vectors
 
 
-def readme_words(words, vectors):
-    """The words' own examples: "leading X, Y and Z are skipped" puts each before the row's first
-    argument."""
-    skipped = re.search(r"leading ((?:\w+, )*\w+ and \w+) are skipped", words)
-    if not skipped:
-        return []
-    names = re.split(r", | and ", skipped.group(1))
-    unknown = [name for name in names if name not in WHITE_SPACE]
-    if unknown or not vectors or not vectors[0]:
-        raise Unreadable("white space %r" % unknown)
-    return [[WHITE_SPACE[name] + vectors[0][0].lstrip()] for name in names]
+def readme_white_space(text):
+    """The bytes that the README's table states are skipped ("leading X, Y and Z are skipped",
+    each a name of WHITE_SPACE or "byte 0xNN"), from the one row that states it."""
+    stated = [re.search(r"leading (.*?) are skipped", cells[1]) for cells in readme_table(text)]
+    stated = [found.group(1) for found in stated if found]
+    if len(stated) != 1:
+        raise Unreadable("README: %d rows state which leading bytes are skipped, not one"
+                         % len(stated))
+    white = set()
+    for name in re.split(r", | and ", stated[0]):
+        byte = re.fullmatch(r"byte 0x([0-9A-Fa-f]{2})", name)
+        if name not in WHITE_SPACE and not byte:
+            raise Unreadable("README: no byte in %r, of the leading bytes skipped" % name)
+        white.add(WHITE_SPACE[name] if name in WHITE_SPACE else int(byte.group(1), 16))
+    return white
+
+
+def white_space_cases(document, white):
+    """DOCUMENT's rule of white space, judged at every byte of JUDGED."""
+    for byte in JUDGED:
+        yield ("%s_white_space_0x%02X" % (document, byte), 7000 if byte in white else 0,
+               [chr(byte) + "7"])
 
 
 def readme_table(text):
@@ -100,10 +116,9 @@ def readme_table(text):
 
 def readme_cases(text):
     for number, cells in enumerate(readme_table(text), 1):
-        wait, _, words = cells[1].partition(": ")
-        vectors = readme_arguments(cells[0])
-        for vector in vectors + readme_words(words, vectors):
+        for vector in readme_arguments(cells[0]):
             yield "readme_%d" % number, wait_in_milliseconds(cells[1]), vector
+    yield from white_space_cases("readme", readme_white_space(text))
 
 
 def man_text(cell):
@@ -145,22 +160,38 @@ def man_white_space(text):
 
 
 def man_prose_cases(text):
-    """The rules in the words of the man page's "Reading the number", each byte or sign they name
-    put before a 7: white space is skipped (7 s), anything else ends the number first (0 s)."""
+    """The rules in the words of the man page's "Reading the number": its white space judged at
+    every byte (the bytes it names, and "no other byte"), and each sign it names before a 7."""
     words = reading_the_number(text)
-    for byte in man_white_space(text):
-        yield "man_prose_white_space_0x%s" % byte, 7000, [chr(int(byte, 16)) + "7"]
+    white = {int(byte, 16) for byte in man_white_space(text)}
     other = re.search(r"No other byte counts as white space, in particular none of "
                       r"0x([0-9A-F]{2}) to 0x([0-9A-F]{2}) \(such as 0x([0-9A-F]{2})\)", words)
     if not other:
         raise Unreadable("man page: no bytes named as not white space")
-    for byte in sorted({other.group(1), other.group(2), other.group(3)}):
-        yield "man_prose_not_white_space_0x%s" % byte, 0, [chr(int(byte, 16)) + "7"]
+    first, last, example = (int(other.group(n), 16) for n in (1, 2, 3))
+    named = {example} | set(range(first, last + 1))
+    if named & white:
+        raise Unreadable("man page: bytes both white space and not: %r" % sorted(named & white))
+    yield from white_space_cases("man_prose", white)
     if "A second sign, or white space after the sign, ends the number before it starts." \
             not in words:
         raise Unreadable("man page: no rule for a second sign")
     for argument in ("+-7", "-+7", "--7", "+ 7", "-\t7"):
         yield "man_prose_sign_%s" % argument.encode().hex(), 0, [argument]
+
+
+def merged(cases):
+    """CASES with each argument vector once: two documents that give it the same wait make one
+    case, and two that give it different waits are a document left stale."""
+    by_vector = {}
+    for case in cases:
+        row, milliseconds, vector = case
+        key = tuple(vector)
+        if key in by_vector and by_vector[key][1] != milliseconds:
+            raise Unreadable("%s and %s differ on %r: %s and %s" % (
+                by_vector[key][0], row, vector, by_vector[key][1], milliseconds))
+        by_vector.setdefault(key, case)
+    return list(by_vector.values())
 
 
 def main():
@@ -180,6 +211,7 @@ def main():
                                (man_page, man_prose_cases)):
             with open(source, encoding="utf-8") as file:
                 cases += list(reader(file.read()))
+        cases = merged(cases)
     except Unreadable as fault:
         sys.exit("doc_rules: %s" % fault)
     lines = []
