@@ -1,9 +1,12 @@
 // A linux_start of the tests' own, linked with an arch file (src/linux/arch/) in place of the
 // program's start-up, to check what its entry stub hands to C++: the stack aligned as the
-// architecture's ABI requires at the call (DELAY_STACK_ALIGNMENT bytes), and the argument count
-// and vector as the kernel passed them; and that its system call returns a refusal as a negative
-// errno. Run with the arguments "one", "two words" and "" (empty); it prints what it saw and
-// exits 0 when all of it holds, 1 otherwise. Like the program, it has no C library.
+// architecture's ABI requires at the call (DELAY_STACK_ALIGNMENT bytes) with the minimal frame
+// the callee may write (DELAY_CALL_FRAME bytes) clear of the argument vector, and the argument
+// count and vector as the kernel passed them; that a call through a function pointer reaches its
+// function (on an ABI whose pointers are descriptors or GOT entries, only once the entry stub has
+// relocated them); and that its system call returns a refusal as a negative errno. Run with the
+// arguments "one", "two words" and "" (empty); it prints what it saw and exits 0 when all of it
+// holds, 1 otherwise. Like the program, it has no C library.
 #include <asm/unistd.h>
 #include <linux/errno.h>
 
@@ -50,6 +53,9 @@ void say_number(std::uintptr_t number) {
   say(&digits[at]);
 }
 
+// Reached only through a pointer.
+[[gnu::noinline]] long plus_forty_two(long number) { return number + 42; }
+
 }  // namespace
 
 extern "C" [[noreturn]] void linux_start(long argument_count, const char* const* arguments) {
@@ -62,6 +68,20 @@ extern "C" [[noreturn]] void linux_start(long argument_count, const char* const*
   say_number(alignment > 64 ? 64 : alignment);
   say(" bytes, wanted ");
   say_number(DELAY_STACK_ALIGNMENT);
+  // The callee's own part of the caller's frame (a back chain, saved registers) lies above the
+  // frame's address: where the stub left none, it would overwrite the vector.
+  const bool frame_clear = frame + DELAY_CALL_FRAME <= reinterpret_cast<std::uintptr_t>(arguments);
+  ok = ok && frame_clear;
+  say(frame_clear ? "\nthe callee's " : "\nNOT clear of the arguments: the callee's ");
+  say_number(DELAY_CALL_FRAME);
+  say(" bytes above the call frame\n");
+  // Through a pointer the compiler cannot see through, as C++ calls what it does not name.
+  long (*volatile through)(long) = &plus_forty_two;
+  const long called = through(1);
+  ok = ok && called == 43;
+  say("through a function pointer: ");
+  say_number(static_cast<std::uintptr_t>(called));
+  say(", wanted 43");
   say("\nargument count: ");
   say_number(static_cast<std::uintptr_t>(argument_count));
   say("\n");

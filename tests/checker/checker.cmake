@@ -39,7 +39,8 @@ if(DELAY_OWN_STARTUP)
   add_executable(delay_arch_contract checker/arch_contract.cpp)
   target_link_libraries(delay_arch_contract PRIVATE delay_linux_arch delay_flags)
   target_compile_definitions(delay_arch_contract PRIVATE
-                             DELAY_STACK_ALIGNMENT=${DELAY_ROW_stack_align})
+                             DELAY_STACK_ALIGNMENT=${DELAY_ROW_stack_align}
+                             DELAY_CALL_FRAME=${DELAY_ROW_call_frame})
   set(arch_contract $<TARGET_FILE:delay_arch_contract>)
 endif()
 
