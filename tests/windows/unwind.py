@@ -51,12 +51,12 @@ class X64(Image):
         found = self.function(pc)
         if found is None:
             raise UnwindError("no unwind data for the caller at 0x%x" % pc)
-        begin, info = found
+        info = found[1]
         while True:
             sp, chained = self.undo_prolog(self.base + info, sp, registers)
             if chained is None:
                 break
-            begin, _, info = chained
+            info = chained[2]
         return self.u64(sp), sp + 8
 
     def undo_prolog(self, info, sp, registers):
