@@ -19,6 +19,11 @@ expect_runs_silently() {
     fi
   done
 }
+# copy_tracked SOURCE_DIR DEST: the files git tracks in SOURCE_DIR, copied into DEST (which must
+# exist), for the tests that change a copy of the tree.
+copy_tracked() {
+  git -C "$1" ls-files -z | tar -C "$1" --null -T - -cf - | tar -C "$2" -xf -
+}
 finish() {
   echo "$passed passed, $failed failed"
   [ $failed -eq 0 ]

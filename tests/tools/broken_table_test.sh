@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 project=$work/project
 mkdir -p "$project"
-git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -cf - | tar -C "$project" -xf -
+copy_tracked "$source_dir" "$project"
 cp "$project/targets.tsv" "$work/targets.tsv"
 cmake=$(command -v cmake)
 # Should a reader go past the table, it meets these first on PATH and stops before it installs,

@@ -21,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 copy=$work/copy
 mkdir -p "$copy" "$work/bin"
-git -C "$source_dir" ls-files -z | tar -C "$source_dir" --null -T - -cf - | tar -C "$copy" -xf -
+copy_tracked "$source_dir" "$copy"
 in_copy() { git -C "$copy" -c user.name=test -c user.email=test@example.org "$@"; }
 # A later version, as the release checklist sets it, so that nothing holds today's; its last
 # part of two digits, which a reader of one digit a part would cut.
@@ -34,7 +34,8 @@ in_copy init -q && in_copy add -A && in_copy commit -qm copy
 
 # A preset and a test that the table lets it leave not run on this host.
 allowed_preset="linux-mips64el"
-allowed_test=$(cd "$copy" && tools/presets may-not-run "$allowed_preset" | head -1)
+allowed_test=$(cd "$copy" && tools/hosts --preset "$allowed_preset" --host "$(dpkg --print-architecture)" \
+  may_not_run | cut -d' ' -f1)
 [ -n "$allowed_test" ] || fail "a test that $allowed_preset may leave not run here"
 
 # CTest's own records: a project of one passing, one failing and one skipped test, and of the
@@ -49,7 +50,8 @@ add_test(NAME passes COMMAND true)
 add_test(NAME fails COMMAND false)
 add_test(NAME skips COMMAND sh -c "exit 77")
 add_test(NAME $allowed_test COMMAND sh -c "exit 77")
-set_tests_properties(skips $allowed_test PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME skips_later COMMAND sh -c "exit 77")
+set_tests_properties(skips $allowed_test skips_later PROPERTIES SKIP_RETURN_CODE 77)
 EOF
 cmake -S "$records/project" -B "$records/build" >/dev/null
 for kind in passes fails skips; do
@@ -57,6 +59,9 @@ for kind in passes fails skips; do
 done
 ctest --test-dir "$records/build" -R "^(passes|$allowed_test)\$" --output-junit "$records/allowed.xml" \
   >/dev/null 2>&1
+# The allowed test, then one that is not: every test not run is held to the rule, not the first.
+ctest --test-dir "$records/build" -R "^($allowed_test|skips_later)\$" \
+  --output-junit "$records/mixed.xml" >/dev/null 2>&1
 sed '/<testcase/,/<\/testcase>/d' "$records/passes.xml" >"$records/empty.xml"
 
 # The stand-in cpack: one file per preset and generator; a second pack of one is a fault.
@@ -236,6 +241,14 @@ if grep -Eq "^${windows[0]} +NOT packed: rebuilt after its tests" <<<"$output"; 
   pass "the newer Windows program is not packed, and named"
 else
   fail "the newer Windows program is not packed, and named" "$output"
+fi
+
+kind_of=([$allowed_preset]=mixed)
+alone "a test not run after one the table allows"
+if grep -Eq "^$allowed_preset +NOT packed: tests not run here: skips_later$" <<<"$output"; then
+  pass "the second test not run is refused, and named"
+else
+  fail "the second test not run is refused, and named" "$output"
 fi
 
 # A kind of release file it does not know (the images' misnamed in the presets) fails, naming

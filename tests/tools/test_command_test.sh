@@ -9,8 +9,9 @@
 # presets at once run every one, each with at most three lines, and the images only after the
 # others have ended, whatever the order given; -j 1 and DELAY_TEST_JOBS=1 run them in order, and
 # a count of 0 is refused. Each preset runs once however often named. A preset that ends without
-# its verdict (killed), or whose record cannot be read, fails, and the table still closes; a
-# preset's old record or verdict is never shown. A row whose compiler is not there is shown as
+# its verdict (killed), or whose record or hosts.tsv cannot be read, fails, and the table still
+# closes (a hosts.tsv broken before the run stops it at the set-up); a preset's old record or
+# verdict is never shown. A row whose compiler is not there is shown as
 # not available here, and stops nothing. Then, for an amd64 and an arm64 host (DELAY_HOST_ARCH),
 # that it runs tools/presets' by default, and ends by packing the release from those builds
 # (tools/release --tested --scratch), whose failure fails it.
@@ -55,6 +56,8 @@ echo "Test project build/$preset"
 [ "$preset" != "${STAND_IN_NO_RECORD:-}" ] || { echo "the build's own error"; exit 2; }
 # Killed before its verdict: the run that started this stand-in ends with it.
 [ "$preset" != "${STAND_IN_KILLED:-}" ] || kill -KILL "$PPID"
+# The table of how presets are tested broken while the run goes on: a row short of a field.
+[ "$preset" != "${STAND_IN_BREAKS_TABLE:-}" ] || sed -i '$ s/\t[^\t]*$//' hosts.tsv
 # CTest's record, as the test presets have it write: one test run, the others as the case wants.
 if [ "$preset" = "${STAND_IN_BAD_RECORD:-}" ]; then
   mkdir -p "build/$preset/junit.xml"
@@ -161,37 +164,51 @@ if [ "$(head -3 "$work/ran.events" | grep -c '^start ')" -eq 3 ] &&
 else
   fail "-j 3: three at once, the images after the others" "$events"
 fi
-# The same not-run test where no row allows it: the preset fails, and the summary says why.
-output=$(STAND_IN_FAILS=none STAND_IN_SKIPS=release run_test_command release)
-status=$?
-if [ $status -ne 0 ] && grep -Eq "^release +FAILED .*; not run where it should run: own_kernel$" <<<"$output"; then
-  pass "a test not run where it should run fails its preset"
-else
-  fail "a test not run where it should run fails its preset" "status $status: $output"
-fi
+# not_run_case NAME OUTCOME PRESET SKIPPED ROW: tools/test of PRESET alone, which leaves SKIPPED
+# not run, ends as OUTCOME (passed, status 0, or FAILED) and its row ends with ROW.
+not_run_case() {
+  local name=$1 outcome=$2 preset=$3 skipped=$4 row=$5 output status ended=FAILED
+  output=$(STAND_IN_SKIPS=$preset STAND_IN_SKIPPED=$skipped run_test_command "$preset")
+  status=$?
+  [ $status -ne 0 ] || ended=passed
+  if [ "$ended" = "$outcome" ] &&
+    grep -Eq "^$preset +$outcome .*; $row\$" <<<"$output"; then
+    pass "$name"
+  else
+    fail "$name" "status $status: $output"
+  fi
+}
+# The same not-run test where no row allows it: the preset fails, and the summary says why. Every
+# test not run is held to the table, not only the first; a row holds on its hosts only.
+not_run_case "a test not run where it should run fails its preset" FAILED release own_kernel \
+  "not run where it should run: own_kernel"
+not_run_case "a second test not run where it should run fails its preset" FAILED linux-s390x \
+  "own_kernel unit" "not run where it should run: unit"
+not_run_case "a row of this host allows its test not run" passed linux-armhf own_kernel \
+  "not run here: own_kernel"
+not_run_case "a row of another host allows nothing here" FAILED linux-ppc64el own_kernel \
+  "not run where it should run: own_kernel"
 
-# Every test not run is held to the table, not only the first; a row holds on its hosts only.
-output=$(STAND_IN_SKIPS=linux-s390x STAND_IN_SKIPPED="own_kernel unit" run_test_command linux-s390x)
+# A broken hosts.tsv: before the run it stops the set-up, and so the command; broken during the
+# run, it fails the preset whose rule it can no longer read.
+cp "$work/project/hosts.tsv" "$work/hosts.tsv"
+sed -i '$ s/\t[^\t]*$//' "$work/project/hosts.tsv"
+output=$(run_test_command release)
 status=$?
-if [ $status -ne 0 ] && grep -Eq "^linux-s390x +FAILED .*; not run where it should run: unit$" <<<"$output"; then
-  pass "a second test not run where it should run fails its preset"
+if [ $status -ne 0 ] && [ ! -s "$work/ran" ] && grep -q "hosts.tsv: line" <<<"$output"; then
+  pass "a broken hosts.tsv stops it before any preset"
 else
-  fail "a second test not run where it should run fails its preset" "status $status: $output"
+  fail "a broken hosts.tsv stops it before any preset" "status $status: $output"
 fi
-output=$(STAND_IN_SKIPS=linux-armhf run_test_command linux-armhf)
+cp "$work/hosts.tsv" "$work/project/hosts.tsv"
+output=$(STAND_IN_BREAKS_TABLE=release run_test_command release)
 status=$?
-if [ $status -eq 0 ] && grep -Eq "^linux-armhf +passed .*; not run here: own_kernel$" <<<"$output"; then
-  pass "a row of this host allows its test not run"
+if [ $status -ne 0 ] && grep -Eq "^release +FAILED .*; hosts.tsv unreadable$" <<<"$output"; then
+  pass "a hosts.tsv broken during the run fails the preset"
 else
-  fail "a row of this host allows its test not run" "status $status: $output"
+  fail "a hosts.tsv broken during the run fails the preset" "status $status: $output"
 fi
-output=$(STAND_IN_SKIPS=linux-ppc64el run_test_command linux-ppc64el)
-status=$?
-if [ $status -ne 0 ] && grep -Eq "^linux-ppc64el +FAILED .*not run where it should run: own_kernel$" <<<"$output"; then
-  pass "a row of another host allows nothing here"
-else
-  fail "a row of another host allows nothing here" "status $status: $output"
-fi
+cp "$work/hosts.tsv" "$work/project/hosts.tsv"
 
 # How many at once: a count of 0, by either way, is refused before anything runs; one at a time
 # by DELAY_TEST_JOBS runs each after the other, in order.
