@@ -17,6 +17,7 @@ import pe_emulator  # noqa: E402
 
 WANT = [("KERNEL32.GetCommandLineA", None), ("KERNEL32.Sleep", 5000), ("KERNEL32.ExitProcess", 0)]
 CHANGED = "changed"  # the wait is not 5000 ms: the emulator changed what the fixture kept
+RUN_FAULTS = ("ran the stubs' trap", "processor exception")
 # Per fixture: the words of the error its run ends with, CHANGED, or None (it runs as WANT).
 COMMON = {
     "keeps": None,
@@ -27,10 +28,11 @@ COMMON = {
 }
 FIXTURES = {
     "x86": COMMON,
-    "x64": {**COMMON, "kept_home_space": CHANGED, "unwound_wrong": "unwind",
-            "no_unwind": "no unwind data"},
-    "arm64": {**COMMON, "teb_changed": "not the TEB", "unwound_wrong": "unwind",
-              "no_unwind": "no unwind data", "packed": None, "packed_wrong": "unwind"},
+    "x64": {**COMMON, "kept_vector": CHANGED, "kept_home_space": CHANGED,
+            "unwound_wrong": "unwind", "no_unwind": "no unwind data"},
+    "arm64": {**COMMON, "kept_vector": CHANGED, "teb_changed": "not the TEB",
+              "unwound_wrong": "unwind", "no_unwind": "no unwind data", "packed": None,
+              "packed_wrong": "unwind", "undefined": "processor exception"},
 }
 
 
@@ -49,8 +51,9 @@ def main():
             check(run.error is None and run.calls[:1] == WANT[:1] and run.calls[1:2] != WANT[1:2],
                   "%s: what the callee may change is changed" % name, shown)
         else:
+            # A broken rule of a call names the call; a fault of the run itself, where it was.
             check(run.error is not None and want in run.error and
-                  run.error.startswith(WANT[0][0] if "trap" not in want else ""),
+                  run.error.startswith("" if want in RUN_FAULTS else WANT[0][0]),
                   "%s: fails, naming the rule (%s)" % (name, want), shown)
     finish()
 

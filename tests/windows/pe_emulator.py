@@ -51,28 +51,28 @@ def pages(size):
 
 def conventions():
     """Per machine, what a call into KERNEL32 may rely on: the stack pointer's remainder at the
-    callee's first instruction (modulus, remainder), the registers and flags the callee may change
-    (beside the result's), and the bytes that trap if a stub's code is ever run, with the number of
+    callee's first instruction (modulus, remainder), the registers (beside the result's), vector
+    registers and flags the callee may change, and the bytes that trap if a stub's code is ever run, with the number of
     the exception they raise: int3's 3, and brk's, which Unicorn numbers 7."""
     return {
         # __stdcall: the stack 4-aligned; EAX, ECX, EDX and the flags the callee's.
         I386: {"name": "x86", "stack": (4, 0), "result": x86.UC_X86_REG_EAX,
-               "volatile": [x86.UC_X86_REG_ECX, x86.UC_X86_REG_EDX],
+               "volatile": [x86.UC_X86_REG_ECX, x86.UC_X86_REG_EDX], "vectors": [],
                "flags": (x86.UC_X86_REG_EFLAGS, 0x8D5), "trap": (b"\xcc", 3)},
         # RSP 16-aligned before the call, so 8 off 16 at the callee; RAX, RCX, RDX, R8 to R11,
         # XMM0 to XMM5 and the flags the callee's, and the 32 bytes of home space above the
         # return address.
         AMD64: {"name": "x64", "stack": (16, 8), "result": x86.UC_X86_REG_RAX,
                 "volatile": [x86.UC_X86_REG_RCX, x86.UC_X86_REG_RDX, x86.UC_X86_REG_R8,
-                             x86.UC_X86_REG_R9, x86.UC_X86_REG_R10, x86.UC_X86_REG_R11] +
-                            [getattr(x86, "UC_X86_REG_XMM%d" % n) for n in range(6)],
+                             x86.UC_X86_REG_R9, x86.UC_X86_REG_R10, x86.UC_X86_REG_R11],
+                "vectors": [getattr(x86, "UC_X86_REG_XMM%d" % n) for n in range(6)],
                 "flags": (x86.UC_X86_REG_EFLAGS, 0x8D5), "trap": (b"\xcc", 3), "home": 32},
         # SP 16-aligned always; x0 to x17, v0 to v7, v16 to v31 and the flags the callee's;
         # x18 the TEB, which no code may change. brk #0xf000, as Windows' own debug break.
         ARM64: {"name": "ARM64", "stack": (16, 0), "result": arm64.UC_ARM64_REG_X0,
-                "volatile": [getattr(arm64, "UC_ARM64_REG_X%d" % n) for n in range(1, 18)] +
-                            [getattr(arm64, "UC_ARM64_REG_Q%d" % n)
-                             for n in list(range(8)) + list(range(16, 32))],
+                "volatile": [getattr(arm64, "UC_ARM64_REG_X%d" % n) for n in range(1, 18)],
+                "vectors": [getattr(arm64, "UC_ARM64_REG_Q%d" % n)
+                            for n in list(range(8)) + list(range(16, 32))],
                 "flags": (arm64.UC_ARM64_REG_NZCV, 0xF0000000),
                 "trap": (struct.pack("<I", 0xD43E0000), 7), "teb": arm64.UC_ARM64_REG_X18},
     }
@@ -170,8 +170,9 @@ class Architecture:
         """Where the stub's caller goes on, after the stub has returned RESULT (None: no value),
         with every register and flag it may change given a value of the emulator's own."""
         uc, rules = self.uc, self.convention
-        for register in rules["volatile"] + ([rules["result"]] if result is None else []):
-            width = 128 if register in self.wide else 8 * self.pointer
+        changed = [(register, 8 * self.pointer) for register in
+                   rules["volatile"] + ([rules["result"]] if result is None else [])]
+        for register, width in changed + [(register, 128) for register in rules["vectors"]]:
             uc.reg_write(register, (uc.reg_read(register) ^ 0x5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A5A)
                          & ((1 << width) - 1))
         flags, mask = rules["flags"]
@@ -188,11 +189,6 @@ class Architecture:
         # x86's KERNEL32 is __stdcall: the callee pops its arguments; x64's caller does.
         uc.reg_write(self.sp, sp + self.pointer + (argument_bytes if self.pointer == 4 else 0))
         return back
-
-    @property
-    def wide(self):
-        return ({getattr(x86, "UC_X86_REG_XMM%d" % n) for n in range(16)} |
-                {getattr(arm64, "UC_ARM64_REG_Q%d" % n) for n in range(32)})
 
 
 class Run:

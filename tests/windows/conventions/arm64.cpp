@@ -26,6 +26,9 @@
 #if defined(FIXTURE_kept_volatile)
 #define BEFORE "mov w9, #5000\n"  // x9 is the callee's to change
 #define COUNT "mov w0, w9\n"
+#elif defined(FIXTURE_kept_vector)
+#define BEFORE "mov w9, #5000\n fmov s7, w9\n"  // v7 is the callee's to change
+#define COUNT "fmov w0, s7\n"
 #elif defined(FIXTURE_kept_flags)
 #define BEFORE "cmp xzr, xzr\n"  // Z set, and the flags are the callee's to change
 #define COUNT "mov w0, #5000\n b.eq 1f\n mov w0, #1000\n1:\n"
@@ -40,6 +43,9 @@
 #if defined(FIXTURE_trap)
 // Into Sleep's stub past its first instruction, where no stub begins.
 #define SLEEP_TARGET "add x8, x8, #4\n"
+#elif defined(FIXTURE_undefined)
+// An exception of the program's own, which is no stub's trap.
+#define SLEEP_TARGET "udf #0\n"
 #else
 #define SLEEP_TARGET ""
 #endif

@@ -24,6 +24,9 @@
 #if defined(FIXTURE_kept_volatile)
 #define BEFORE "mov $5000, %r9d\n"  // R9 is the callee's to change
 #define COUNT "mov %r9d, %ecx\n"
+#elif defined(FIXTURE_kept_vector)
+#define BEFORE "mov $5000, %eax\n movd %eax, %xmm5\n"  // XMM5 is the callee's to change
+#define COUNT "movd %xmm5, %ecx\n"
 #elif defined(FIXTURE_kept_home_space)
 #define BEFORE "movl $5000, (%rsp)\n"  // the callee's home space, above its return address
 #define COUNT "mov (%rsp), %ecx\n"
