@@ -5,11 +5,11 @@
 
 It needs no shared library at all (no interpreter, nothing needed), it is position independent
 with a stack that is not executable, and on our own start-up (--own-startup: no C library)
-there is no relocation left to apply at start (on MIPS, no GOT entry but the local ones, which
-the start-up moves). On ARM its build attributes stay within the Debian
-architecture's baseline (targets.tsv's arm_baseline): the processor architecture at most CPU
-(v5TE, v7-A), floating point at most FP (none without one, VFPv3-D16), and never NEON, which
-that baseline lacks. The attributes are what a kernel that runs the program natively (armel and
+there is no relocation left to apply at start but those the start-up applies itself (MIPS's
+local GOT entries; ELFv1's relative ones, of its function descriptors and TOC entries). On ARM
+its build attributes stay within the Debian architecture's baseline (targets.tsv's
+arm_baseline): the processor architecture at most CPU (v5TE, v7-A), floating point at most FP
+(none without one, VFPv3-D16), and never NEON, which that baseline lacks. The attributes are what a kernel that runs the program natively (armel and
 armhf on arm64) never checks. With --identity, the binary is of that class, byte order, ELF
 machine and float ABI. Prints one line per check; exits 1 on any failure.
 """
@@ -18,6 +18,7 @@ import sys
 
 from elftools.common.exceptions import ELFError
 from elftools.elf.elffile import ELFFile
+from elftools.elf.descriptions import describe_reloc_type
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checks import check, finish  # noqa: E402
@@ -27,6 +28,10 @@ CPU_ARCH = {"v4": 1, "v4T": 2, "v5T": 3, "v5TE": 4, "v5TEJ": 5, "v6": 6, "v6KZ":
             "v6K": 9, "v7": 10}
 # Each floating-point architecture, and what it holds: a binary may ask for any of them.
 FP_ARCH = {"VFPv2": {1, 2}, "VFPv3-D16": {1, 2, 4}, "VFPv3": {1, 2, 3, 4}}
+# The relocations that an ABI's start-up (its arch file) applies itself, by machine and the ABI's
+# number in e_flags: ELFv1's function descriptors and TOC entries hold link-time addresses,
+# which its `_start` moves by the load bias.
+APPLIED_BY_START_UP = {("EM_PPC64", 1): {"R_PPC64_RELATIVE"}}
 
 
 
@@ -71,6 +76,28 @@ def check_identity(elf, bits, endian, machine, abi):
         check(hard == (abi == "eabihf"), "float ABI " + abi, "Tag_ABI_VFP_args: %s" % hard)
 
 
+def check_relocations(elf, entries):
+    applied = APPLIED_BY_START_UP.get((elf["e_machine"], elf["e_flags"] & 3), set())
+    tables = [section for section in elf.iter_sections()
+              if section["sh_type"] in ("SHT_REL", "SHT_RELA", "SHT_RELR")]
+    # RELR holds relative relocations alone, packed; no start-up of ours reads it.
+    left = [(section.name, section.num_relocations()) for section in tables
+            if section["sh_type"] == "SHT_RELR" and section.num_relocations()]
+    left += [(section.name, describe_reloc_type(relocation["r_info_type"], elf))
+             for section in tables if section["sh_type"] != "SHT_RELR"
+             for relocation in section.iter_relocations()
+             if describe_reloc_type(relocation["r_info_type"], elf) not in applied]
+    # A linker may keep the dynamic tags of an empty table: its size is what counts. A start-up
+    # that applies relocations reads DT_RELA's table alone.
+    sizes = {tag: entries[tag] for tag in ("DT_RELSZ", "DT_RELASZ", "DT_RELRSZ")
+             if entries.get(tag) and not (applied and tag == "DT_RELASZ")}
+    if applied:
+        check(not left and not sizes, "no relocations but %s, which the start-up applies"
+              % " ".join(sorted(applied)), (left, sizes))
+    else:
+        check(not left and not sizes, "no relocations", (left, sizes))
+
+
 def main():
     path, options = sys.argv[1], sys.argv[2:]
     try:
@@ -90,13 +117,7 @@ def main():
     check(len(stack) == 1 and stack[0]["p_flags"] & 7 == 6, "stack not executable",
           [s["p_flags"] for s in stack])
     if "--own-startup" in options:
-        relocations = [(section.name, section.num_relocations()) for section in elf.iter_sections()
-                       if section["sh_type"] in ("SHT_REL", "SHT_RELA", "SHT_RELR")
-                       and section.num_relocations()]
-        # A linker may keep the dynamic tags of an empty table: its size is what counts.
-        sizes = {tag: entries[tag] for tag in ("DT_RELSZ", "DT_RELASZ", "DT_RELRSZ")
-                 if entries.get(tag)}
-        check(not relocations and not sizes, "no relocations", (relocations, sizes))
+        check_relocations(elf, entries)
         if elf["e_machine"] == "EM_MIPS":
             # MIPS's GOT is moved without relocations: its local entries by the start-up itself
             # (as many as DT_MIPS_LOCAL_GOTNO), and a global one only by a loader, which it lacks.
