@@ -34,9 +34,9 @@ if(WIN32)
     target_link_options(${target} PRIVATE -nostdlib -Wl,-e,${entry})
   endfunction()
   # The DLLs that TARGET imports, one .def file each (ARGN: its LIBRARY and the functions used):
-  # through the toolchain's import library of the same name, or, where Debian has none (ARM64, with
-  # none of the system libraries that CMake would name on every link line either), through our own,
-  # made from the .def file by llvm-dlltool.
+  # through the toolchain's import library of the same name, or, where Debian has none (no runtime,
+  # and none of the system libraries that CMake would name on every link line either), through our
+  # own, made from the .def file by llvm-dlltool.
   if(DELAY_WINDOWS_NO_RUNTIME)
     set(CMAKE_CXX_STANDARD_LIBRARIES "")
     find_program(DELAY_LLVM_DLLTOOL llvm-dlltool REQUIRED)
@@ -47,7 +47,7 @@ if(WIN32)
       if(DELAY_WINDOWS_NO_RUNTIME)
         set(library ${CMAKE_CURRENT_BINARY_DIR}/${target}-${name}.a)
         add_custom_command(OUTPUT ${library}
-                           COMMAND ${DELAY_LLVM_DLLTOOL} -m arm64 -d ${definitions} -l ${library}
+                           COMMAND ${DELAY_LLVM_DLLTOOL} -m ${DELAY_WINDOWS_DLLTOOL_MACHINE} -d ${definitions} -l ${library}
                            DEPENDS ${definitions} VERBATIM)
         target_sources(${target} PRIVATE ${library})
         target_link_libraries(${target} PRIVATE ${library})

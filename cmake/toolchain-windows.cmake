@@ -17,7 +17,9 @@ set(triple ${DELAY_WINDOWS_ARCH}-w64-mingw32)
 # IMAGE_FILE_MACHINE_'s name); the lowest Windows version its loader
 # takes (DELAY_WINDOWS_VERSION: 95 and NT 4.0; XP x64; the lowest that Microsoft's linker writes
 # for ARM64); its compiler's floor and the instruction_set test's (the oldest processor its
-# systems ran on); the Wine that runs the tests (the hosts it runs on are hosts.tsv's).
+# systems ran on); the Wine that runs the tests (the hosts it runs on are hosts.tsv's); and where
+# Debian has no C runtime for it (DELAY_WINDOWS_NO_RUNTIME: clang alone builds it, and no unit
+# test), the machine llvm-dlltool makes its import libraries for.
 if(DELAY_WINDOWS_ARCH STREQUAL "i686")
   set(CMAKE_SYSTEM_PROCESSOR x86)
   set(DELAY_WINDOWS_NAME x86)
@@ -46,6 +48,8 @@ elseif(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
   set(DELAY_WINDOWS_INSTRUCTIONS armv8.0)
   # 64-bit Wine's own loader on an arm64 processor.
   set(DELAY_WINE wine64)
+  set(DELAY_WINDOWS_NO_RUNTIME ON)
+  set(DELAY_WINDOWS_DLLTOOL_MACHINE arm64)
 else()
   message(FATAL_ERROR "DELAY_WINDOWS_ARCH is i686, x86_64 or aarch64, not ${DELAY_WINDOWS_ARCH}")
 endif()
@@ -64,16 +68,15 @@ elseif(DELAY_WINDOWS_COMPILER STREQUAL "clang")
   file(GLOB llvm_bins LIST_DIRECTORIES true /usr/lib/llvm-*/bin)
   find_program(DELAY_LLVM_WINDRES llvm-windres PATHS ${llvm_bins} REQUIRED)
   set(CMAKE_RC_COMPILER ${DELAY_LLVM_WINDRES})
-  # mingw-w64's C headers; C++'s from the posix flavour of its GCC (x86-64's for aarch64, where
-  # delay.exe takes only <cstdint> and <cstddef> from it).
+  # mingw-w64's C headers; C++'s from the posix flavour of its GCC (x86-64's where Debian has
+  # no runtime, as delay.exe takes only <cstdint> and <cstddef> from it).
   set(gcc_triple ${triple})
-  if(DELAY_WINDOWS_ARCH STREQUAL "aarch64")
+  if(DELAY_WINDOWS_NO_RUNTIME)
     set(gcc_triple x86_64-w64-mingw32)
     set(CMAKE_SYSROOT /usr/share/mingw-w64)
     # No C runtime to link a test program against: CMake's checks compile without linking, and
-    # the tests build nothing that needs one (DELAY_WINDOWS_NO_RUNTIME).
+    # the tests build nothing that needs one.
     set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-    set(DELAY_WINDOWS_NO_RUNTIME ON)
   else()
     set(CMAKE_SYSROOT /usr/${triple})
   endif()
