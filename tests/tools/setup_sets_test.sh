@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# tools/setup's test set for each kind of host (DELAY_HOST_ARCH): 32-bit Wine from the i386
-# architecture on amd64 only, plain on i386, 64-bit Wine on arm64 (for ARM64 programs), none on
-# armhf, and no i386 name where no x86 processor runs it; a cross compiler and the boot's
-# packages for every other row of targets.tsv, never for the host's own; and on this host every
-# program and Python module the tests use comes from the set (catatonit among them, which
-# podman only recommends). A row's
-# package that the host's apt lacks is named and left out; without root nothing is installed.
+# tools/setup's test set for each kind of host (DELAY_HOST_ARCH): the packages that hosts.tsv's
+# rows for the host add (Wine where it runs a Windows program), and no Wine that they do not; no
+# i386 name where no x86 processor runs it; a cross compiler and the boot's packages for every
+# other row of targets.tsv, never for the host's own; and on this host every program and Python
+# module the tests use comes from the set (catatonit among them, which podman only recommends).
+# A row's package that the host's apt lacks is named and left out; without root nothing is
+# installed.
 # Usage: setup_sets_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -21,10 +21,10 @@ has() {
 }
 # host, then what its set must hold (+NAME) and must not (-NAME, or -/REGEX/)
 hosts=(
-  "amd64 +wine32:i386 +wine64 -wine32 -g++-x86-64-linux-gnu +g++-i686-linux-gnu"
-  "i386 +wine32 -/:i386$/ -wine64 -g++-i686-linux-gnu +g++-x86-64-linux-gnu"
-  "arm64 +wine64 -wine32 -/:i386$/ -g++-aarch64-linux-gnu +g++-x86-64-linux-gnu +g++-arm-linux-gnueabihf"
-  "armhf -/^wine/ -/:i386$/ -g++-arm-linux-gnueabihf +g++-arm-linux-gnueabi +g++-aarch64-linux-gnu"
+  "amd64 -g++-x86-64-linux-gnu +g++-i686-linux-gnu"
+  "i386 -/:i386$/ -g++-i686-linux-gnu +g++-x86-64-linux-gnu"
+  "arm64 -/:i386$/ -g++-aarch64-linux-gnu +g++-x86-64-linux-gnu +g++-arm-linux-gnueabihf"
+  "armhf -/:i386$/ -g++-arm-linux-gnueabihf +g++-arm-linux-gnueabi +g++-aarch64-linux-gnu"
 )
 for row in "${hosts[@]}"; do
   read -ra fields <<<"$row"
@@ -39,6 +39,19 @@ for row in "${hosts[@]}"; do
     grep -vx -- -)
   for name in $rows; do
     if has "$set_names" "$name"; then pass "$host: $name"; else fail "$host: $name"; fi
+  done
+  # What hosts.tsv's rows for the host add, and Wine only from them.
+  if ! hosted=$("$source_dir/tools/hosts" --host "$host" packages); then
+    fail "$host: tools/hosts --host $host packages failed"
+    continue
+  fi
+  hosted=$(tr -s '\t ' '\n' <<<"$hosted" | grep -vx -- - | sort -u || true)
+  for name in $hosted; do
+    if has "$set_names" "$name"; then pass "$host: $name (hosts.tsv)"; else fail "$host: $name (hosts.tsv)"; fi
+  done
+  for name in $(grep '^wine' <<<"$set_names" || true); do
+    if has "$hosted" "$name"; then pass "$host: $name, which hosts.tsv brings"
+    else fail "$host: no $name, which no row of hosts.tsv brings"; fi
   done
   for want in "${fields[@]:1}"; do
     name=${want:1}
