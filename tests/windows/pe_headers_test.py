@@ -4,17 +4,16 @@
   pe_headers_test.py --imports DELAY_EXE     prints DLL!NAME for every import, sorted
 
 NAME (x86, x64 or arm64) and MACHINE (IMAGE_FILE_MACHINE_'s name) are the architecture's facts as
-cmake/toolchain-windows.cmake states them; the floor is the docs'. PE32 for I386, else PE32+ with
-the unwind data that the 64-bit ABIs ask of every function that calls (a non-empty exception
-directory); the console subsystem. No link time; imports of exactly
+cmake/toolchain-windows.cmake states them; the floor is the docs'. Its format, PE32 or PE32+, and
+where its ABI asks for unwind data of every function that calls (x64's and ARM64's), a non-empty
+exception directory, are ARCHITECTURES'; the console subsystem. No link time; imports of exactly
 the three KERNEL32 functions that every Win32 KERNEL32 has; nothing an old loader lacks (no TLS,
 load configuration, bound or delay-load imports); the classic alignments; a checksum that is
-none or right; relocations with
-the ASLR and NX bits, which old loaders ignore; the version that the README (its part for this
-architecture) and the man page (its "(version N.M)" on Windows, in the order x86, x64, arm64)
-name as the floor is the image's subsystem and OS version; and the version resource's FILEOS
-names the systems that README part does (any 32-bit Windows where it names Windows 95, else NT
-only).
+none or right; relocations with the ASLR and NX bits, which old loaders ignore; the version that
+the README (its part for this architecture) and the man page (its "(version N.M)" on Windows,
+in ARCHITECTURES' order) name as the floor is the image's subsystem and OS version; and the
+version resource's FILEOS names the systems that README part does (any 32-bit Windows where it
+names Windows 95, else NT only).
 Prints one line per check; exits 1 on a failure.
 """
 import os
@@ -29,6 +28,11 @@ from checks import check, finish  # noqa: E402
 from marked_parts import part as marked_part  # noqa: E402
 
 DIRECTORY = pefile.DIRECTORY_ENTRY
+# Each architecture by its name: whether its image is PE32+, and whether its ABI asks for unwind
+# data; in the order the man page names their floors.
+ARCHITECTURES = {"x86": {"wide": False, "unwind": False},
+                 "x64": {"wide": True, "unwind": True},
+                 "arm64": {"wide": True, "unwind": True}}
 
 
 def imports(image):
@@ -49,9 +53,8 @@ def main():
     path, kind, machine_name, readme, man_page = sys.argv[1:6]
     image = pefile.PE(path, fast_load=True)
     header = image.OPTIONAL_HEADER
-    wide = machine_name != "I386"
-    # The man page names the three floors in this order.
-    order = ["x86", "x64", "arm64"].index(kind)
+    wide = ARCHITECTURES[kind]["wide"]
+    order = list(ARCHITECTURES).index(kind)
     magic = pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS if wide else pefile.OPTIONAL_HEADER_MAGIC_PE
     machine = pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_" + machine_name]
     flags = pefile.DLL_CHARACTERISTICS
@@ -102,7 +105,7 @@ def main():
         named = tuple(map(int, stated[index])) if len(stated) > index else None
         checks.append(("the %s's floor is the image's version" % where,
                        image_version == [named, named], "%s names %s" % (where, named)))
-    if wide:
+    if ARCHITECTURES[kind]["unwind"]:
         checks.append(("unwind data (exception directory)", directory_size(image, "EXCEPTION") > 0,
                        "empty: no stack walk through the program"))
     for name, ok, detail in checks:
