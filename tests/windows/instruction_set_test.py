@@ -90,15 +90,19 @@ def newer_than_x86_64(instruction):
             or any(group in NEWER_THAN_X86_64 for group in instruction.groups))
 
 
-image = pefile.PE(path, fast_load=True)
-if floor == "armv8.0":
-    disassembler = capstone.Cs(capstone.CS_ARCH_ARM64, capstone.CS_MODE_ARM)
-    newer = newer_than_armv8_0
-else:
-    mode = capstone.CS_MODE_32 if floor == "386" else capstone.CS_MODE_64
-    disassembler = capstone.Cs(capstone.CS_ARCH_X86, mode)
-    newer = newer_than_386 if floor == "386" else newer_than_x86_64
+# Each floor: how capstone decodes its code, and what is newer than it.
+FLOORS = {"386": (capstone.CS_ARCH_X86, capstone.CS_MODE_32, newer_than_386),
+          "x86-64": (capstone.CS_ARCH_X86, capstone.CS_MODE_64, newer_than_x86_64),
+          "armv8.0": (capstone.CS_ARCH_ARM64, capstone.CS_MODE_ARM, newer_than_armv8_0)}
+if floor not in FLOORS:
+    # Read as another floor's code, every instruction would be judged by the wrong rules.
+    sys.exit("instruction_set_test.py: no floor %r, only %s" % (floor, ", ".join(FLOORS)))
+architecture, mode, newer = FLOORS[floor]
+disassembler = capstone.Cs(architecture, mode)
 disassembler.detail = True
+image = pefile.PE(path, fast_load=True)
+# The linker's lists below are of pointers, the image's own size.
+word = 8 if image.OPTIONAL_HEADER.Magic == pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS else 4
 
 found, count, undecoded = [], 0, []
 for section in image.sections:
@@ -116,7 +120,6 @@ for section in image.sections:
     # After the code, the linker puts its empty lists of constructors and destructors: words of
     # all ones (the start) and of zeros (the end), never an instruction.
     rest = code[end - address:]
-    word = 4 if floor == "386" else 8
     if len(rest) % word or any(rest[i:i + word] not in (b"\0" * word, b"\xff" * word)
                                for i in range(0, len(rest), word)):
         undecoded.append("%s at 0x%x: %s" % (section.Name.rstrip(b"\0").decode(), end,
