@@ -21,7 +21,7 @@ _start:
   .size _start, 24
   .text
 .L._start:
-  addis 9, 2, __ehdr_start@toc@ha
+  addis 9, 2, __ehdr_start@toc@ha  # r9: the load bias
   addi 9, 9, __ehdr_start@toc@l
   addis 10, 2, _DYNAMIC@toc@ha
   addi 10, 10, _DYNAMIC@toc@l
@@ -31,12 +31,12 @@ _start:
   ld 5, 0(10)
   cmpdi 5, 0
   beq 4f
-  cmpdi 5, 7
+  cmpdi 5, 7  # DT_RELA: the table, r11
   bne 2f
   ld 11, 8(10)
   add 11, 11, 9
 2:
-  cmpdi 5, 8
+  cmpdi 5, 8  # DT_RELASZ: its size, then its end, r12
   bne 3f
   ld 12, 8(10)
 3:
@@ -47,8 +47,8 @@ _start:
 5:
   cmpld 11, 12
   bge 6f
-  lwz 7, 12(11)
-  cmpwi 7, 22
+  lwz 7, 12(11)  # r_info's kind, in its low word
+  cmpwi 7, 22  # R_PPC64_RELATIVE
   bne 7f
   ld 5, 0(11)
   ld 6, 16(11)
