@@ -26,7 +26,19 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/project" "$work/bin"
 cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$source_dir/hosts.tsv" "$source_dir/CMakePresets.json" \
   "$work/project/"
-host=$(dpkg --print-architecture)
+# apt as Debian's answers it (tests/tools/apt_stand_ins.sh): the archive has the test set, all
+# of it installed, unless a case says otherwise. Its dpkg names the host, amd64, whatever this
+# machine is.
+# shellcheck source=tests/tools/apt_stand_ins.sh
+source "$(dirname "$0")/apt_stand_ins.sh"
+apt_stand_ins "$work/bin" "$work/state"
+host=$("$work/bin/dpkg" --print-architecture)
+# Every row's cross compiler, as the set-up would leave it: tools/test looks for it to tell
+# whether the row is available, and this machine's apt may lack one (ppc64's on arm64).
+triplets=$("$source_dir/tools/targets" triplet)
+for triplet in $triplets; do
+  printf '#!/bin/sh\nexit 0\n' >"$work/bin/$triplet-g++"
+done
 # The project's own table of how presets are tested (hosts.tsv), with rows of the cases first:
 # linux-s390x may leave own_kernel not run on any host, linux-armhf on this host only,
 # linux-ppc64el on another host only.
@@ -91,11 +103,6 @@ sleep "${STAND_IN_SECONDS:-0}"
 echo "end $preset" >>"$STAND_IN_RAN.events"
 exit 0
 STAND_IN
-# apt as Debian's answers it (tests/tools/apt_stand_ins.sh): the archive has the test set, all
-# of it installed, unless a case says otherwise.
-# shellcheck source=tests/tools/apt_stand_ins.sh
-source "$(dirname "$0")/apt_stand_ins.sh"
-apt_stand_ins "$work/bin" "$work/state"
 all_installed() {
   (cd "$work/project" && DELAY_HOST_ARCH=amd64 tools/setup --names test) >"$work/state/archive"
   cp "$work/state/archive" "$work/state/installed"
