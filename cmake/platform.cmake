@@ -47,7 +47,8 @@ if(WIN32)
       if(DELAY_WINDOWS_NO_RUNTIME)
         set(library ${CMAKE_CURRENT_BINARY_DIR}/${target}-${name}.a)
         add_custom_command(OUTPUT ${library}
-                           COMMAND ${DELAY_LLVM_DLLTOOL} -m ${DELAY_WINDOWS_DLLTOOL_MACHINE} -d ${definitions} -l ${library}
+                           COMMAND ${DELAY_LLVM_DLLTOOL} -m ${DELAY_WINDOWS_DLLTOOL_MACHINE}
+                                   -d ${definitions} -l ${library}
                            DEPENDS ${definitions} VERBATIM)
         target_sources(${target} PRIVATE ${library})
         target_link_libraries(${target} PRIVATE ${library})
