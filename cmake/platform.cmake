@@ -9,6 +9,20 @@ add_library(delay_windows_command_line STATIC EXCLUDE_FROM_ALL src/windows/comma
 target_include_directories(delay_windows_command_line PUBLIC src/windows)
 target_link_libraries(delay_windows_command_line PRIVATE delay_flags)
 
+# The row's arch file and how to build on it: our own start-up's, shared with the test programs
+# that run as delay does (the arch file's contract, the processor probe).
+if(NOT WIN32 AND DELAY_ARCH)
+  add_library(delay_linux_arch INTERFACE)
+  target_sources(delay_linux_arch INTERFACE
+                 ${CMAKE_CURRENT_SOURCE_DIR}/src/linux/arch/${DELAY_ARCH}.cpp)
+  target_include_directories(delay_linux_arch INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src/linux)
+  target_compile_options(delay_linux_arch INTERFACE ${freestanding})
+  set_target_properties(delay_linux_arch PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
+  # --no-dynamic-linker as well: not every architecture's compiler driver passes it for -static-pie.
+  target_link_options(delay_linux_arch INTERFACE -nostdlib -static-pie -Wl,--no-dynamic-linker
+                      -Wl,-z,noexecstack -Wl,-z,relro -Wl,-z,now -Wl,--build-id=none)
+endif()
+
 if(WIN32)
   # Code of ours for a program with no C runtime (delay.exe, and the Wine tests' launcher and
   # oracle), built to the architecture's processor floor.
@@ -100,16 +114,6 @@ elseif(DELAY_OWN_STARTUP)
   # No C library: our own start-up and Sleep as raw system calls, so that a run is execve, the
   # one wait and exit. Still a position-independent executable with nothing left for a loader to
   # relocate (MIPS's entry moves the start-up's own local GOT entries itself).
-  # The row's arch file and how to build on it, shared with the arch file's own test.
-  add_library(delay_linux_arch INTERFACE)
-  target_sources(delay_linux_arch INTERFACE
-                 ${CMAKE_CURRENT_SOURCE_DIR}/src/linux/arch/${DELAY_ARCH}.cpp)
-  target_include_directories(delay_linux_arch INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src/linux)
-  target_compile_options(delay_linux_arch INTERFACE ${freestanding})
-  set_target_properties(delay_linux_arch PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
-  # --no-dynamic-linker as well: not every architecture's compiler driver passes it for -static-pie.
-  target_link_options(delay_linux_arch INTERFACE -nostdlib -static-pie -Wl,--no-dynamic-linker
-                      -Wl,-z,noexecstack -Wl,-z,relro -Wl,-z,now -Wl,--build-id=none)
   target_sources(delay PRIVATE src/linux/start.cpp src/linux/sleep.cpp)
   target_link_libraries(delay PRIVATE delay_linux_arch)
   target_compile_options(delay_core PRIVATE ${freestanding})

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "linux.h"
+#include "raw_output.h"
 
 // Raw memory from the kernel, walked by hand: there is no C library to do it.
 // NOLINTBEGIN(cppcoreguidelines-pro-bounds-pointer-arithmetic,cppcoreguidelines-pro-bounds-constant-array-index)
@@ -21,11 +22,8 @@ namespace {
 // No table of the expected texts: its pointers would need relocating, which nothing here does.
 constexpr long kExpectedCount = 4;
 
-std::uintptr_t length(const char* text) {
-  std::uintptr_t size = 0;
-  while (text[size] != '\0') ++size;
-  return size;
-}
+using raw_output::say;
+using raw_output::say_number;
 
 bool same(const char* left, const char* right) {
   while (*left != '\0' && *left == *right) {
@@ -33,24 +31,6 @@ bool same(const char* left, const char* right) {
     ++right;
   }
   return *left == *right;
-}
-
-void say(const char* text) {
-  linux_syscall(__NR_write, 1, reinterpret_cast<long>(text), static_cast<long>(length(text)));
-}
-
-void say_number(std::uintptr_t number) {
-  // Only the closing NUL is set: a zeroed array may become a call of memset, which no C library
-  // here defines.
-  char digits[24];
-  digits[23] = '\0';
-  int at = 23;
-  while (at > 0) {
-    digits[--at] = static_cast<char>('0' + (number % 10));
-    number /= 10;
-    if (number == 0) break;
-  }
-  say(&digits[at]);
 }
 
 // Reached only through a pointer.

@@ -37,6 +37,7 @@ endforeach()
 set(arch_contract "")
 if(DELAY_OWN_STARTUP)
   add_executable(delay_arch_contract checker/arch_contract.cpp)
+  target_include_directories(delay_arch_contract PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/linux)
   target_link_libraries(delay_arch_contract PRIVATE delay_linux_arch delay_flags)
   target_compile_definitions(delay_arch_contract PRIVATE
                              DELAY_STACK_ALIGNMENT=${DELAY_ROW_stack_align}
@@ -44,11 +45,12 @@ if(DELAY_OWN_STARTUP)
   set(arch_contract $<TARGET_FILE:delay_arch_contract>)
 endif()
 
-# Under the emulator CTest starts the checker through it, and the checker starts the binary so.
+# Under the emulator CTest starts the checker through it, and the checker starts the binary
+# through the binary's own runner.
 set(checker $<TARGET_FILE:delay_checker>)
 set(way native)
 if(DELAY_RUNNER)
-  set(checker ${DELAY_RUNNER} $<TARGET_FILE:delay_checker> --runner ${DELAY_RUNNER})
+  set(checker ${DELAY_TEST_RUNNER} $<TARGET_FILE:delay_checker> --runner ${DELAY_RUNNER})
   set(way qemu-user)
 endif()
 add_test(NAME checker COMMAND ${plan_check} ${way} ${checker_build} -- ${checker}

@@ -17,16 +17,18 @@ if((DELAY_STATIC OR DELAY_OWN_STARTUP) AND NOT WIN32)
                    ${arm_baseline})
 endif()
 
-# An emulated processor of the target's own baseline, so that an instruction it lacks fails; the
-# probe shows that the model is in effect.
+# An emulated processor of the target's own baseline for delay, so that an instruction it lacks
+# fails; the probe, run as delay is, shows that the model is in effect. The test programs run on
+# qemu's default model (tests/CMakeLists.txt says why), whatever the caller's environment holds.
 if(DELAY_RUNNER AND DELAY_ROW_qemu_cpu)
   add_executable(delay_cpu_probe ${CMAKE_CURRENT_LIST_DIR}/cpu_probe.cpp)
-  target_link_libraries(delay_cpu_probe PRIVATE delay_flags)
-  target_link_options(delay_cpu_probe PRIVATE -static)
+  target_include_directories(delay_cpu_probe PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_link_libraries(delay_cpu_probe PRIVATE delay_linux_arch delay_flags)
   add_test(NAME qemu_cpu COMMAND ${CMAKE_CURRENT_LIST_DIR}/qemu_cpu_test.sh ${DELAY_ROW_qemu_cpu}
-                                 ${DELAY_RUNNER} $<TARGET_FILE:delay_cpu_probe>)
+                                 ${DELAY_RUNNER} ${DELAY_TEST_RUNNER}
+                                 $<TARGET_FILE:delay_cpu_probe> $<TARGET_FILE:delay>)
   # A processor whose models the probe cannot tell apart (MIPS) is a skip, never a pass.
   set_tests_properties(qemu_cpu PROPERTIES SKIP_RETURN_CODE 77)
   get_property(all_tests DIRECTORY PROPERTY TESTS)
-  set_property(TEST ${all_tests} APPEND PROPERTY ENVIRONMENT QEMU_CPU=${DELAY_ROW_qemu_cpu})
+  set_property(TEST ${all_tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION QEMU_CPU=unset:)
 endif()
