@@ -56,6 +56,8 @@ enable_testing()
 # How the images are tested, for the table at the end of tools/test.
 file(WRITE ${CMAKE_BINARY_DIR}/tested-how.txt
      "every image read from the archive; this host's under podman; rebuilt for the same digests\n")
+# How its programs run, as tests/required.tsv names it, for tools/verdict: on this machine.
+file(WRITE ${CMAKE_BINARY_DIR}/runs.txt "native\n")
 execute_process(COMMAND date -u -d @${DELAY_SOURCE_DATE_EPOCH} +%Y-%m-%dT%H:%M:%SZ
                 OUTPUT_VARIABLE created OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 add_test(NAME oci_contents

@@ -60,9 +60,10 @@ add_test(NAME checker COMMAND ${plan_check} ${way} ${checker_build} -- ${checker
 if(NOT DELAY_RUNNER)
   # The trace of the refused forms, natively only: under qemu-user a filter would judge the
   # emulator's calls.
-  add_test(NAME refused_waits COMMAND ${trace_test} --gtest_filter=Refusals/* ${trace_options}
-                                      $<TARGET_FILE:delay> $<TARGET_FILE:delay_refuse_calls>)
-elseif(DELAY_ROW_boot_qemu)
+  delay_test(refused_waits COMMAND ${trace_test} --gtest_filter=Refusals/* ${trace_options}
+                                   $<TARGET_FILE:delay> $<TARGET_FILE:delay_refuse_calls>)
+elseif(NOT own_kernel IN_LIST DELAY_HOST_MAY_NOT_RUN)
+  # Where hosts.tsv leaves it not run (a row with no kernel to boot), nothing is looked for.
   if(DEFINED ENV{XDG_CACHE_HOME})
     set(cache_home $ENV{XDG_CACHE_HOME})
   else()
@@ -83,9 +84,4 @@ elseif(DELAY_ROW_boot_qemu)
                    $<TARGET_FILE:delay_refuse_calls> ${arch_contract} --
                    ${DELAY_QEMU_SYSTEM_${machine}} ${machine_options})
   set_tests_properties(own_kernel PROPERTIES TIMEOUT 900)
-else()
-  # Under qemu-user with no kernel of its own to boot: a seccomp filter would judge the
-  # emulator's calls, and no kernel of the target's checks the refused waits.
-  delay_test_not_run(refused_waits)
-  delay_test_not_run(own_kernel)
 endif()

@@ -20,15 +20,20 @@ endif()
 # An emulated processor of the target's own baseline for delay, so that an instruction it lacks
 # fails; the probe, run as delay is, shows that the model is in effect. The test programs run on
 # qemu's default model (tests/CMakeLists.txt says why), whatever the caller's environment holds.
+# A row with no model (targets.tsv says why) has hosts.tsv leave it not run.
 if(DELAY_RUNNER AND DELAY_ROW_qemu_cpu)
   add_executable(delay_cpu_probe ${CMAKE_CURRENT_LIST_DIR}/cpu_probe.cpp)
   target_include_directories(delay_cpu_probe PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(delay_cpu_probe PRIVATE delay_linux_arch delay_flags)
-  add_test(NAME qemu_cpu COMMAND ${CMAKE_CURRENT_LIST_DIR}/qemu_cpu_test.sh ${DELAY_ROW_qemu_cpu}
+  delay_test(qemu_cpu COMMAND ${CMAKE_CURRENT_LIST_DIR}/qemu_cpu_test.sh ${DELAY_ROW_qemu_cpu}
                                  ${DELAY_RUNNER} ${DELAY_TEST_RUNNER}
                                  $<TARGET_FILE:delay_cpu_probe> $<TARGET_FILE:delay>)
   # A processor whose models the probe cannot tell apart (MIPS) is a skip, never a pass.
-  set_tests_properties(qemu_cpu PROPERTIES SKIP_RETURN_CODE 77)
+  if(TEST qemu_cpu)
+    set_tests_properties(qemu_cpu PROPERTIES SKIP_RETURN_CODE 77)
+  endif()
+endif()
+if(DELAY_RUNNER)
   get_property(all_tests DIRECTORY PROPERTY TESTS)
   set_property(TEST ${all_tests} APPEND PROPERTY ENVIRONMENT_MODIFICATION QEMU_CPU=unset:)
 endif()

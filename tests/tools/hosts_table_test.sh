@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One row of hosts.tsv changed in a copy of the tree, as a contributor would change it: amd64
 # dropped from the x64 Windows program's Wine row. Every reader follows: tools/setup's test set
-# for an amd64 host loses 64-bit Wine, tools/presets no longer refuses wine not run there,
+# for an amd64 host loses 64-bit Wine, tools/verdict's plan has wine not run there,
 # CMake registers its Wine tests no more and wine as not run with the row's reason, and
 # tools/write-from-targets --check finds the presets and the guide's table stale, which it then
 # writes anew. Each reader is asked before the change too, so that none passes by never looking.
@@ -24,7 +24,7 @@ export DELAY_HOST_ARCH=amd64
 readers() {
   local setup presets tests reason
   setup=$(cd "$copy" && tools/setup --names test | grep -c '^wine64$')
-  presets=$(cd "$copy" && tools/presets refused windows-x64 wine)
+  presets=$(cd "$copy" && tools/verdict --plan windows-x64 | grep -cx 'wine	notrun')
   rm -rf "$work/build"
   (cd "$copy" && cmake --preset windows-x64 -B "$work/build" >"$work/configure.log" 2>&1) ||
     echo "configure failed: $(tail -3 "$work/configure.log")" >&2
@@ -35,10 +35,10 @@ readers() {
 }
 readers "$work/before"
 mapfile -t before <"$work/before"
-if [ "${before[*]}" = "1 wine wine_command_lines " ] && [ ${#before[@]} -eq 4 ]; then
-  pass "as it stands: 64-bit Wine in the set, wine refused not run, the Wine tests registered"
+if [ "${before[*]}" = "1 0 wine_command_lines " ] && [ ${#before[@]} -eq 4 ]; then
+  pass "as it stands: 64-bit Wine in the set, wine not planned not run, the Wine tests registered"
 else
-  fail "as it stands: 64-bit Wine in the set, wine refused not run, the Wine tests registered" \
+  fail "as it stands: 64-bit Wine in the set, wine not planned not run, the Wine tests registered" \
     "$(printf '[%s] ' "${before[@]}")"
 fi
 (cd "$copy" && python3 tools/write-from-targets --check >/dev/null) ||
@@ -50,7 +50,7 @@ readers "$work/after"
 mapfile -t after <"$work/after"
 want_reason="no Wine runs x64 Windows programs on this processor"
 checks=("tools/setup: no 64-bit Wine for amd64|0"
-  "tools/presets: windows-x64 may leave wine not run on amd64|"
+  "tools/verdict: windows-x64 leaves wine not run on amd64|1"
   "CMake: no Wine tests, wine registered as not run|wine"
   "CMake: the row's reason|$want_reason")
 for i in "${!checks[@]}"; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # tools/release in a committed copy of the tree, with a stand-in for cpack and CTest records of
-# every kind (CTest's own, from a small project of passing, failing and skipped tests): passed,
-# failed, not run, missing, without a testcase, and a binary newer than its record, at a version
-# other than the tree's (the next one). It must pack exactly the presets that passed, every one,
+# every kind (CTest's own, from a small project of each preset's planned tests, passing, failing
+# or skipped): passed, failed, not run, missing, without a testcase, and a binary newer than its
+# record, at a version other than the tree's (the next one). It must pack exactly the presets
+# that passed, every one,
 # each only as its kind is released (a Windows program as a zip, a Linux one as an archive and a
 # Debian package), once each (each package's own test packs it twice and compares), and a preset
 # whose only test not run is one the table allows it; fail, naming each preset it did not pack,
@@ -38,31 +39,54 @@ allowed_test=$(cd "$copy" && tools/hosts --preset "$allowed_preset" --host "$(dp
   may_not_run | cut -d' ' -f1)
 [ -n "$allowed_test" ] || fail "a test that $allowed_preset may leave not run here"
 
-# CTest's own records: a project of one passing, one failing and one skipped test, and of the
-# allowed one skipped.
+# How PRESET's programs run here, as its build would state it (runs.txt): hosts.tsv's way,
+# qemu-user where the kernel decides.
+host=$(dpkg --print-architecture)
+runs_of() {
+  local runs
+  runs=$(cd "$copy" && tools/hosts --preset "$1" --host "$host" runs)
+  [ "$runs" != probed ] || runs=qemu-user
+  echo "$runs"
+}
+
+# CTest's own records, from a small project of every test any preset plans (tools/verdict
+# --plan), each of which passes, fails or is skipped as FAIL and SKIP name it.
 records=$work/records
 mkdir -p "$records/project"
-cat >"$records/project/CMakeLists.txt" <<EOF
-cmake_minimum_required(VERSION 3.25)
-project(records NONE)
-enable_testing()
-add_test(NAME passes COMMAND true)
-add_test(NAME fails COMMAND false)
-add_test(NAME skips COMMAND sh -c "exit 77")
-add_test(NAME $allowed_test COMMAND sh -c "exit 77")
-add_test(NAME skips_later COMMAND sh -c "exit 77")
-set_tests_properties(skips $allowed_test skips_later PROPERTIES SKIP_RETURN_CODE 77)
-EOF
-cmake -S "$records/project" -B "$records/build" >/dev/null
-for kind in passes fails skips; do
-  ctest --test-dir "$records/build" -R "^$kind\$" --output-junit "$records/$kind.xml" >/dev/null 2>&1
-done
-ctest --test-dir "$records/build" -R "^(passes|$allowed_test)\$" --output-junit "$records/allowed.xml" \
-  >/dev/null 2>&1
-# The allowed test, then one that is not: every test not run is held to the rule, not the first.
-ctest --test-dir "$records/build" -R "^($allowed_test|skips_later)\$" \
-  --output-junit "$records/mixed.xml" >/dev/null 2>&1
-sed '/<testcase/,/<\/testcase>/d' "$records/passes.xml" >"$records/empty.xml"
+released=$(DELAY_HOST_ARCH=$host "$copy/tools/presets" release) || fail "tools/presets release"
+every_test=$(while IFS=$'\t' read -r preset _; do
+  (cd "$copy" && tools/verdict --plan "$preset" "$(runs_of "$preset")") || fail "the plan of $preset"
+done <<<"$released")
+{
+  echo "cmake_minimum_required(VERSION 3.25)"
+  echo "project(records NONE)"
+  echo "enable_testing()"
+  mapfile -t tests <<<"$(cut -f1 <<<"$every_test" | sort -u)"
+  for test in "${tests[@]}"; do
+    echo "add_test(NAME $test COMMAND sh -c [[case \" \$FAIL \" in *\" $test \"*) exit 1 ;; esac
+      case \" \$SKIP \" in *\" $test \"*) exit 77 ;; esac]])"
+    echo "set_tests_properties($test PROPERTIES SKIP_RETURN_CODE 77)"
+  done
+} >"$records/project/CMakeLists.txt"
+cmake -S "$records/project" -B "$records/build" >/dev/null || fail "the records' project"
+# record PRESET KIND: PRESET's record of its plan's tests, as KIND has them: passes (every test as
+# planned), fails or skips (its first test that should run failed or not run), mixed (the same
+# after a test the table allows not run), empty (no test at all).
+record() {
+  local preset=$1 kind=$2 plan names skip first fail=""
+  plan=$(cd "$copy" && tools/verdict --plan "$preset" "$(runs_of "$preset")")
+  names=$(cut -f1 <<<"$plan" | paste -sd'|')
+  skip=$(awk -F '\t' '$2 == "notrun" { print $1 }' <<<"$plan" | paste -sd' ')
+  first=$(awk -F '\t' '$2 == "run" { print $1; exit }' <<<"$plan")
+  case $kind in
+    fails) fail=$first ;;
+    skips | mixed) skip+=" $first" ;;
+    empty) names=no_such_test ;;
+  esac
+  FAIL=$fail SKIP=$skip ctest --test-dir "$records/build" -R "^($names)\$" \
+    --output-junit "$copy/build/$preset/junit.xml" >/dev/null 2>&1
+  echo "$first"
+}
 
 # The stand-in cpack: one file per preset and generator; a second pack of one is a fault.
 cat >"$work/bin/cpack" <<'EOF'
@@ -90,8 +114,6 @@ chmod +x "$work/bin/cpack"
 # Each preset's record: the native, Windows and images presets pass; the Linux rows take one
 # kind each, in the table's order, and the rest pass. The presets and the kind of file each
 # makes as tools/presets reads them from the presets; this test checks only that they are packed.
-host=$(dpkg --print-architecture)
-released=$(DELAY_HOST_ARCH=$host "$copy/tools/presets" release) || fail "tools/presets release"
 declare -A release_kind
 presets=() linux=() windows=()
 packed=()
@@ -114,8 +136,9 @@ for i in "${!linux[@]}"; do
   case ${kind_of[${linux[$i]}]} in passes | allowed) packed+=("${linux[$i]}") ;; esac
 done
 [ "${kind_of[$allowed_preset]:-}" = allowed ] || fail "$allowed_preset among the rows of a kind"
-# arrange: every preset's record and binary (a Windows preset's is delay.exe) by kind_of, where
-# a preset it does not name passes.
+# arrange: every preset's record, way and binary (a Windows preset's is delay.exe) by kind_of,
+# where a preset it does not name passes; its record's first test that should run in first_of.
+declare -A first_of
 arrange() {
   local preset kind binary
   rm -rf "$copy/build"
@@ -125,11 +148,8 @@ arrange() {
     [ "${release_kind[$preset]}" != windows ] || binary+=.exe
     mkdir -p "$copy/build/$preset"
     touch -d '2 hours ago' "$binary"
-    case $kind in
-      missing) ;;
-      newer) cp "$records/passes.xml" "$copy/build/$preset/junit.xml" ;;
-      *) cp "$records/$kind.xml" "$copy/build/$preset/junit.xml" ;;
-    esac
+    runs_of "$preset" >"$copy/build/$preset/runs.txt"
+    [ "$kind" = missing ] || first_of[$preset]=$(record "$preset" "$kind")
     [ "$kind" != newer ] || touch -d 'now + 1 hour' "$binary"
   done
   mkdir -p "$copy/build/images/package"
@@ -177,8 +197,10 @@ for preset in "${linux[@]}"; do
 done
 for preset in "${linux[@]}"; do
   case ${kind_of[$preset]} in
-    fails) named="tests failed: fails" ;;
-    skips) named="tests not run here: skips" ;;
+    fails) named="failed: ${first_of[$preset]}" ;;
+    skips) named="not run where it should run: ${first_of[$preset]}" ;;
+    missing) named="no CTest record" ;;
+    empty) named="missing from its record: .*" ;;
     *) continue ;;
   esac
   if grep -Eq "^$preset +NOT packed: $named$" "$work/out"; then
@@ -196,7 +218,7 @@ made=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS \
 lacking="" unpromised=""
 for file in $promised; do grep -qxF "$file" <<<"$made" || lacking+="${lacking:+ }$file"; done
 for file in $made; do grep -qxF "$file" <<<"$promised" || unpromised+="${unpromised:+ }$file"; done
-missing_line=$(grep "missing from" "$work/err")
+missing_line=$(grep "^tools/release: missing from" "$work/err")
 extra_line=$(grep "named nowhere in the README" "$work/err")
 if [ -n "$lacking" ] && [ "$missing_line" = "tools/release: missing from $dist: $lacking" ] &&
   [ -n "$unpromised" ] &&
@@ -244,17 +266,18 @@ else
 fi
 
 kind_of=([$allowed_preset]=mixed)
-alone "a test not run after one the table allows"
-if grep -Eq "^$allowed_preset +NOT packed: tests not run here: skips_later$" <<<"$output"; then
-  pass "the second test not run is refused, and named"
+alone "a test not run beside one the table allows"
+if grep -Eq "^$allowed_preset +NOT packed: not run where it should run: ${first_of[$allowed_preset]}$" \
+  <<<"$output"; then
+  pass "the test not run where it should run is refused, and named"
 else
-  fail "the second test not run is refused, and named" "$output"
+  fail "the test not run where it should run is refused, and named" "$output"
 fi
 
 # A kind of release file it does not know (the images' misnamed in the presets) fails, naming
 # it, in a scratch folder, which takes uncommitted changes.
-arrange
 sed -i 's/"release": "images"/"release": "image"/' "$copy/CMakePresets.json"
+arrange
 if output=$(cd "$copy" && PATH=$work/bin:$PATH tools/release --tested --scratch "$work/scratch" 2>&1); then
   fail "an unknown kind fails the release" "status 0: $output"
 elif grep -q "images: no such kind of release file: image" <<<"$output" && [ -d "$work/scratch" ] &&

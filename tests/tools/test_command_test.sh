@@ -24,8 +24,10 @@ source "$(dirname "$0")/../checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/project" "$work/bin"
+mkdir -p "$work/project/tests"
 cp -r "$source_dir/tools" "$source_dir/targets.tsv" "$source_dir/hosts.tsv" "$source_dir/CMakePresets.json" \
   "$work/project/"
+cp "$source_dir/tests/required.tsv" "$work/project/tests/"
 # apt as Debian's answers it (tests/tools/apt_stand_ins.sh): the archive has the test set, all
 # of it installed, unless a case says otherwise. Its dpkg names the host, amd64, whatever this
 # machine is.
@@ -70,30 +72,38 @@ echo "Test project build/$preset"
 [ "$preset" != "${STAND_IN_KILLED:-}" ] || kill -KILL "$PPID"
 # The table of how presets are tested broken while the run goes on: a row short of a field.
 [ "$preset" != "${STAND_IN_BREAKS_TABLE:-}" ] || sed -i '$ s/\t[^\t]*$//' hosts.tsv
-# CTest's record, as the test presets have it write: one test run, the others as the case wants.
+# How its programs run, as the build states it: hosts.tsv's way, qemu-user where the kernel decides.
+runs=$(tools/hosts --preset "$preset" --host "${DELAY_HOST_ARCH:-$(dpkg --print-architecture)}" runs)
+[ "$runs" != probed ] || runs=qemu-user
+echo "$runs" >"build/$preset/runs.txt"
+# CTest's record, as the test presets have it write: every test of the plan as planned
+# (tools/verdict --plan), but for what the case wants: doc_rules failed, the tests
+# STAND_IN_SKIPPED not run.
 if [ "$preset" = "${STAND_IN_BAD_RECORD:-}" ]; then
   mkdir -p "build/$preset/junit.xml"
 else
+  skipped=" "
+  [ "$preset" != "${STAND_IN_SKIPS:-}" ] || skipped=" ${STAND_IN_SKIPPED:-own_kernel} "
+  plan=$(tools/verdict --plan "$preset" "$runs")
   {
     echo '<testsuite name="delay">'
-    echo '	<testcase name="unit" classname="unit" time="0.1" status="run">'
-    echo '	</testcase>'
-    if [ "$preset" = "${STAND_IN_FAILS:-}" ]; then
-      echo '	<testcase name="doc_rules" classname="doc_rules" time="0.1" status="fail">'
-      echo '		<failure message=""/>'
-      echo '		<system-out>the failed test&apos;s own words &lt;here&gt; &amp;lt;as written&amp;gt;</system-out>'
-      echo '	</testcase>'
-      echo '	<testcase name="package" classname="package" time="0.1" status="run">'
-      echo '		<system-out>a passing test&apos;s words</system-out>'
-      echo '	</testcase>'
-    fi
-    if [ "$preset" = "${STAND_IN_SKIPS:-}" ]; then
-      for test in ${STAND_IN_SKIPPED:-own_kernel}; do
-        echo "	<testcase name=\"$test\" classname=\"$test\" time=\"0.1\" status=\"notrun\">"
-        echo '		<skipped message="SKIP_RETURN_CODE=77"/>'
+    while IFS=$'\t' read -r test status; do
+      [[ $skipped != *" $test "* ]] || status=notrun
+      if [ "$test" = doc_rules ] && [ "$preset" = "${STAND_IN_FAILS:-}" ]; then
+        echo '	<testcase name="doc_rules" classname="doc_rules" time="0.1" status="fail">'
+        echo '		<failure message=""/>'
+        echo '		<system-out>the failed test&apos;s own words &lt;here&gt; &amp;lt;as written&amp;gt;</system-out>'
         echo '	</testcase>'
-      done
-    fi
+        continue
+      fi
+      echo "	<testcase name=\"$test\" classname=\"$test\" time=\"0.1\" status=\"$status\">"
+      if [ "$status" = notrun ]; then
+        echo '		<skipped message="SKIP_RETURN_CODE=77"/>'
+      else
+        echo '		<system-out>a passing test&apos;s words</system-out>'
+      fi
+      echo '	</testcase>'
+    done <<<"$plan"
     echo '</testsuite>'
   } >"build/$preset/junit.xml"
 fi
@@ -123,7 +133,7 @@ status=$?
 if [ $status -ne 0 ]; then pass "non-zero status when a preset fails"; else fail "status 0 with a failed preset"; fi
 summary=$(sed -n '/^target  *outcome/,$p' <<<"$output")
 for row in "^release +passed +[0-9]+ s  how release was tested$" \
-  "^linux-armhf +FAILED +[0-9]+ s  how linux-armhf was tested$" \
+  "^linux-armhf +FAILED +[0-9]+ s  how linux-armhf was tested; failed: doc_rules$" \
   "^linux-s390x +passed +[0-9]+ s  how linux-s390x was tested; not run here: own_kernel$"; do
   if grep -Eq -- "$row" <<<"$summary"; then pass "summary row $row"; else fail "summary row $row" "$summary"; fi
 done
@@ -187,8 +197,8 @@ not_run_case() {
 }
 # The same not-run test where no row allows it: the preset fails, and the summary says why. Every
 # test not run is held to the table, not only the first; a row holds on its hosts only.
-not_run_case "a test not run where it should run fails its preset" FAILED release own_kernel \
-  "not run where it should run: own_kernel"
+not_run_case "a test not run where it should run fails its preset" FAILED release checker \
+  "not run where it should run: checker"
 not_run_case "a second test not run where it should run fails its preset" FAILED linux-s390x \
   "own_kernel unit" "not run where it should run: unit"
 not_run_case "a row of this host allows its test not run" passed linux-armhf own_kernel \

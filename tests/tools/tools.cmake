@@ -18,6 +18,8 @@ add_test(NAME user_build COMMAND ${CMAKE_CURRENT_LIST_DIR}/user_build_test.sh
 # tools are missing.
 add_test(NAME readme_commands COMMAND ${CMAKE_CURRENT_LIST_DIR}/readme_commands_test.sh
                                       ${PROJECT_SOURCE_DIR})
+# tools/verdict on CTest's own records of every kind.
+add_test(NAME verdict COMMAND ${CMAKE_CURRENT_LIST_DIR}/verdict_test.sh ${PROJECT_SOURCE_DIR})
 # tools/release with a stand-in cpack and CTest records of every kind.
 add_test(NAME release_command COMMAND ${CMAKE_CURRENT_LIST_DIR}/release_test.sh
                                       ${PROJECT_SOURCE_DIR})

@@ -67,19 +67,14 @@ if(DELAY_RUNNER)
                                               $<TARGET_FILE:delay_launcher>
                                               ${CMAKE_CURRENT_BINARY_DIR}/no-such-program.exe)
   set(wine_tests wine_command_lines wine_command_line_oracle doc_rules wine_launcher_refused)
-  if(TARGET delay_unit_test)
+  if(TEST unit)
     list(APPEND wine_tests unit)
-  else()
-    delay_test_not_run(unit)
   endif()
 
   set_tests_properties(wine_prefix_setup wine_prefix_cleanup ${wine_tests} PROPERTIES
                        ENVIRONMENT "${wine_environment}")
   # One test at a time in the prefix: its wineserver and start-up are shared.
   set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix)
-else()
-  # The unit tests, the Sleep calls under Wine's relay and the archive's run need it.
-  delay_test_not_run(wine)
 endif()
 
 # The image in a processor emulator with KERNEL32 as stubs, on every host: the start-up's table and
