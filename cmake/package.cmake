@@ -20,6 +20,8 @@ else()
   install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT archive)
 endif()
 install(TARGETS delay RUNTIME DESTINATION ${bin_dir} COMPONENT runtime)
+# An install, and so cpack, takes the binary as built and tested: it never builds it again first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # Before the README, which names its own archive.
 set(CPACK_PACKAGE_FILE_NAME delay-${PROJECT_VERSION}-${package_system})
 # The archives' own README, for whoever unpacks one; the repository's is for a checkout.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tools/release in a committed copy of the tree, with a stand-in for cpack and CTest records of
 # every kind (CTest's own, from a small project of each preset's planned tests, passing, failing
-# or skipped): passed, failed, not run, missing, without a testcase, and a binary newer than its
-# record, at a version other than the tree's (the next one). It must pack exactly the presets
-# that passed, every one,
+# or skipped): passed, failed, not run, missing, without a testcase, a binary newer than its
+# record, and tested at another tree, at a version other than the tree's (the next one). A pack
+# that builds the binary again fails it. It must pack exactly the presets that passed, every one,
 # each only as its kind is released (a Windows program as a zip, a Linux one as an archive and a
 # Debian package), once each (each package's own test packs it twice and compares), and a preset
 # whose only test not run is one the table allows it; fail, naming each preset it did not pack,
@@ -94,12 +94,14 @@ cat >"$work/bin/cpack" <<'EOF'
 set -eu
 while [ $# -gt 0 ]; do
   case $1 in
-    --config) preset=$(basename "$(dirname "$2")"); shift 2 ;;
+    --config) config=$2; preset=$(basename "$(dirname "$2")"); shift 2 ;;
     -G) generator=$2; shift 2 ;;
     -D) case $2 in CPACK_OUTPUT_FILE_PREFIX=*) prefix=${2#*=} ;; esac; shift 2 ;;
     *) shift ;;
   esac
 done
+# A pack that builds the binary again, as cpack would where the install depends on the build.
+[ "$preset" != "${STAND_IN_REBUILDS:-}" ] || echo rebuilt >>"$(dirname "$config")/delay"
 case $generator in
   TGZ) name=delay-$STAND_IN_VERSION-$preset.tar.gz ;;
   DEB) name=delay-seconds_${STAND_IN_VERSION}_$preset.deb ;;
@@ -126,7 +128,7 @@ while IFS=$'\t' read -r preset kind debian; do
     *) packed+=("$preset") ;;
   esac
 done <<<"$released"
-kinds=(fails skips missing empty newer)
+kinds=(fails skips missing empty newer elsewhere)
 [ ${#linux[@]} -gt ${#kinds[@]} ] || fail "enough Linux rows for every kind" "${#linux[@]}"
 [ ${#windows[@]} -gt 0 ] || fail "a Windows preset released"
 declare -A kind_of
@@ -136,12 +138,15 @@ for i in "${!linux[@]}"; do
   case ${kind_of[${linux[$i]}]} in passes | allowed) packed+=("${linux[$i]}") ;; esac
 done
 [ "${kind_of[$allowed_preset]:-}" = allowed ] || fail "$allowed_preset among the rows of a kind"
-# arrange: every preset's record, way and binary (a Windows preset's is delay.exe) by kind_of,
-# where a preset it does not name passes; its record's first test that should run in first_of.
+# arrange: every preset's record, way, tree and binary (a Windows preset's is delay.exe) by
+# kind_of, where a preset it does not name passes: tested by tools/test at the copy's tree
+# (tools/tree), but for elsewhere (another tree) and missing (no record, never tested); its
+# record's first test that should run in first_of.
 declare -A first_of
 arrange() {
-  local preset kind binary
+  local preset kind binary tree
   rm -rf "$copy/build"
+  tree=$(cd "$copy" && tools/tree)
   for preset in "${presets[@]}"; do
     kind=${kind_of[$preset]:-passes}
     binary=$copy/build/$preset/delay
@@ -150,6 +155,8 @@ arrange() {
     touch -d '2 hours ago' "$binary"
     runs_of "$preset" >"$copy/build/$preset/runs.txt"
     [ "$kind" = missing ] || first_of[$preset]=$(record "$preset" "$kind")
+    [ "$kind" = missing ] || echo "$tree" >"$copy/build/$preset/tested-tree"
+    [ "$kind" != elsewhere ] || echo "another tree" >"$copy/build/$preset/tested-tree"
     [ "$kind" != newer ] || touch -d 'now + 1 hour' "$binary"
   done
   mkdir -p "$copy/build/images/package"
@@ -201,6 +208,7 @@ for preset in "${linux[@]}"; do
     skips) named="not run where it should run: ${first_of[$preset]}" ;;
     missing) named="no CTest record" ;;
     empty) named="missing from its record: .*" ;;
+    elsewhere) named="not tested at the tree released" ;;
     *) continue ;;
   esac
   if grep -Eq "^$preset +NOT packed: $named$" "$work/out"; then
@@ -272,6 +280,17 @@ if grep -Eq "^$allowed_preset +NOT packed: not run where it should run: ${first_
   pass "the test not run where it should run is refused, and named"
 else
   fail "the test not run where it should run is refused, and named" "$output"
+fi
+
+# A pack that builds the binary again: the release fails, naming the preset.
+kind_of=()
+arrange
+if output=$(cd "$copy" && PATH=$work/bin:$PATH STAND_IN_REBUILDS=${linux[0]} tools/release --tested 2>&1); then
+  fail "a pack that changes the tested binary fails the release" "status 0"
+elif grep -q "${linux[0]}: packing changed the binary its tests ran" <<<"$output"; then
+  pass "a pack that changes the tested binary fails the release, naming it"
+else
+  fail "a pack that changes the tested binary fails the release, naming it" "$output"
 fi
 
 # A kind of release file it does not know (the images' misnamed in the presets) fails, naming
