@@ -100,7 +100,8 @@ for candidate in "${candidates[@]}"; do
     break
   fi
 done
-if ! find "$work" -maxdepth 1 -name '*.deb' | grep -q .; then
+debs=$(find "$work" -maxdepth 1 -name '*.deb')
+if [ -z "$debs" ]; then
   cat "$work/download.log" >&2
   exit 1
 fi

@@ -6,7 +6,8 @@
 #   STATE/updated    there once `apt-get update` has run: until then the lists are empty, as in
 #                    Debian's container images, and apt-cache and apt-get know no package
 #   STATE/provides   lines PACKAGE PROGRAM: installing PACKAGE puts PROGRAM on PATH (in BIN)
-#   STATE/log        every apt-get command line, in order
+#   STATE/log        every apt-get command line, and dpkg's --add-architecture, in order
+# dpkg's foreign architectures are STAND_IN_FOREIGN, i386 unless set.
 # An unknown package is unknown to every form: `apt-cache show` fails with 100, `apt-cache policy`
 # and `madison` say nothing with status 0 (as apt does), `dpkg-query -W` fails with 1, and
 # `apt-get install` fails with 100. `id -u` answers STAND_IN_UID (0 unless set).
@@ -78,7 +79,7 @@ EOF
   cat >>"$bin/dpkg" <<'EOF'
 case $1 in
   --print-architecture) echo amd64 ;;
-  --print-foreign-architectures) echo i386 ;;
+  --print-foreign-architectures) echo "${STAND_IN_FOREIGN-i386}" ;;
   --add-architecture) echo "dpkg $*" >>"$state/log" ;;
   *) echo "dpkg stand-in: no $1" >&2; exit 2 ;;
 esac

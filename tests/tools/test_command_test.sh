@@ -305,6 +305,24 @@ else
 fi
 all_installed
 
+# A package of the i386 architecture missing: the set-up adds the architecture where dpkg has it
+# not yet, and only there.
+for foreign in "" i386; do
+  all_installed
+  sed -i '/:i386$/d' "$work/state/installed"
+  : >"$work/state/log"
+  STAND_IN_FOREIGN=$foreign run_test_command release >/dev/null
+  added=$(grep -c "^dpkg --add-architecture i386$" "$work/state/log")
+  want=1
+  [ -z "$foreign" ] || want=0
+  if [ "$added" -eq $want ]; then
+    pass "foreign architectures [$foreign]: i386 added $added times"
+  else
+    fail "foreign architectures [$foreign]: i386 added $added times" "$(cat "$work/state/log")"
+  fi
+done
+all_installed
+
 # A made-up row, with a libc preset, whose cross compiler this host's apt lacks: both its presets
 # are shown as not available here, never built, and no failure of the others; as root and, where
 # the set-up only says what it would install, without root.
