@@ -73,6 +73,24 @@ else
     "$(grep '"windows-x64"' "$copy/CMakePresets.json")"
 fi
 
+# An earlier row for the same presets and host shadows the Wine row, by the reader's first-match
+# rule: every reader follows it, none reads past it.
+cp "$copy/hosts.tsv" "$work/hosts.tsv"
+sed -i 's/^windows-x64 windows-x64-clang\tnowhere\twine\t.*$/windows-x64 windows-x64-clang\tamd64\temulator\t-\twine\tthe case shadows the next row\n&/' \
+  "$copy/hosts.tsv"
+sed -i 's/^\(windows-x64 windows-x64-clang\)\tnowhere\twine\t/\1\tamd64\twine\t/' "$copy/hosts.tsv"
+(cd "$copy" && python3 tools/write-from-targets)
+shadowed=$(cd "$copy" && tools/hosts --preset windows-x64 --host amd64 runs)
+wine64=$(cd "$copy" && tools/setup --names test | grep -c '^wine64$')
+if [ "$shadowed" = emulator ] && [ "$wine64" -eq 0 ] &&
+  grep -q '"windows-x64", "displayName": "[^"]*under Wine on no hosts"' "$copy/CMakePresets.json"; then
+  pass "a shadowed row: the reader, the set-up and the presets' description all take the first"
+else
+  fail "a shadowed row: the reader, the set-up and the presets' description all take the first" \
+    "runs $shadowed, wine64 $wine64, $(grep '"windows-x64"' "$copy/CMakePresets.json")"
+fi
+cp "$work/hosts.tsv" "$copy/hosts.tsv"
+
 # A row short of a field: the reader names the line, and a caller fails through it.
 sed -i '$ s/\t[^\t]*$//' "$copy/hosts.tsv"
 if output=$(cd "$copy" && tools/hosts presets 2>&1); then

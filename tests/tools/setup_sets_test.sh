@@ -5,7 +5,7 @@
 # other row of targets.tsv, never for the host's own; and on this host every program and Python
 # module the tests use comes from the set (catatonit among them, which podman only recommends).
 # A row's package that the host's apt lacks is named and left out; without root nothing is
-# installed.
+# installed. Each package hosts.tsv adds on this host has a candidate in its apt.
 # Usage: setup_sets_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -63,6 +63,23 @@ for row in "${hosts[@]}"; do
       pass "$host: no $name"
     fi
   done
+done
+
+# On this host, each package that hosts.tsv's rows for it add has a candidate in this host's apt,
+# for the architecture it names (the host's own where it names none): without one, the set-up of
+# a fresh host fails (`wine32`, where only `wine32:i386` exists).
+this=$(dpkg --print-architecture)
+hosted=$("$source_dir/tools/hosts" --host "$this" packages) || fail "$this: tools/hosts failed"
+for name in $(tr -s '\t ' '\n' <<<"$hosted" | sort -u); do
+  [ "$name" != - ] || continue
+  qualified=$name
+  [[ $name == *:* ]] || qualified=$name:$this
+  policy=$(apt-cache policy "$qualified")
+  if grep -q '^  Candidate: [^(]' <<<"$policy"; then
+    pass "$this: $qualified has a candidate here"
+  else
+    fail "$this: $qualified has no candidate here" "$policy"
+  fi
 done
 
 # On this host, every program the build finds (each find_program of the tree by its name), every
