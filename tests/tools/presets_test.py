@@ -8,6 +8,8 @@ made it (tools/write-from-targets), whose own check only compares the file with 
   preset, which compiles nothing and always has its tests, sets neither; the user's preset has
   no test and no -Werror (user_build reads the plain build's cache);
 - each libc preset is built on the C library, each row's own preset and release on our start-up;
+- each Windows preset's description names as its Wine hosts those that hosts.tsv's reader
+  answers wine for;
 - the README's table of release files and the guide's table name every row of targets.tsv;
 - tools/presets: each host tests every workflow but its own row's, and releases its own row
   from the native release, each other row from its own preset, one Windows zip per
@@ -143,6 +145,20 @@ for name in developers:
                       if other in configure else False)
     check(allowed is not None and differ and differ <= allowed and same_toolchain,
           "%s: as %s, differing only as its name says" % (name, other), sorted(differ))
+
+# Each Windows preset's description names, as the hosts it runs under Wine on, exactly the
+# hosts for which the reader of hosts.tsv answers wine, every Debian architecture asked.
+debian_hosts = [row[2] for row in rows] + ["i386"]
+for name in developers:
+    display = by_name("configurePresets")[name].get("displayName", "")
+    named = re.search(r"under Wine on (.*) hosts$", display)
+    if not named:
+        continue
+    said = set(named.group(1).split(" and ")) - {"no"}
+    wine = {host for host in debian_hosts if subprocess.run(
+        [source / "tools/hosts", "--preset", name, "--host", host, "runs"],
+        stdout=subprocess.PIPE, text=True, check=True).stdout.strip() == "wine"}
+    check(said == wine, "%s: under Wine on the hosts hosts.tsv gives" % name, (said, wine))
 
 readme = (source / "README.md").read_text()
 release_files = part(readme, "release files")
