@@ -362,6 +362,26 @@ rm -f "$work/bin/nowhere-linux-gnu-g++" "$work/state/provides"
 all_installed
 cp "$source_dir/targets.tsv" "$work/project/targets.tsv"
 
+# Every preset of the host, but one row's compiler not in this host's apt (its triplet one that
+# no compiler on this machine has): the others run, and no release is packed from a run that
+# lacks a row.
+awk -F '\t' -v OFS='\t' '/^#/ { print; next }
+  !header { for (i = 1; i <= NF; i++) at[$i] = i; header = 1; print; next }
+  $at["debian"] == "s390x" { $at["triplet"] = "s390x-nowhere-linux-gnu" } 1' \
+  "$source_dir/targets.tsv" >"$work/project/targets.tsv"
+grep -vx g++-s390x-linux-gnu "$work/state/installed" >"$work/state/kept"
+mv "$work/state/kept" "$work/state/installed"
+sed -i '/^g++-s390x-linux-gnu$/d' "$work/state/archive"
+output=$(DELAY_HOST_ARCH=amd64 run_test_command)
+if [ ! -e "$work/ran.release" ] && grep -Eq "^linux-s390x +n/a " <<<"$output" &&
+  grep -Eq "^release files +n/a +- +not packed: a preset is not available here" <<<"$output"; then
+  pass "a host without a row's compiler: no release packed"
+else
+  fail "a host without a row's compiler: no release packed" "$(cat "$work/ran.release" 2>/dev/null): $output"
+fi
+cp "$source_dir/targets.tsv" "$work/project/targets.tsv"
+all_installed
+
 # For each kind of host, by default the presets that tools/presets names for it (presets_test
 # checks which those are), the images last.
 for host in amd64 arm64; do
