@@ -273,6 +273,10 @@ else
   fail "the newer Windows program is not packed, and named" "$output"
 fi
 
+# Every preset passed, but the stand-in's files are not the README's: that alone fails it.
+kind_of=()
+alone "files other than those the README names"
+
 kind_of=([$allowed_preset]=mixed)
 alone "a test not run beside one the table allows"
 if grep -Eq "^$allowed_preset +NOT packed: not run where it should run: ${first_of[$allowed_preset]}$" \
