@@ -53,9 +53,14 @@ if(DELAY_RUNNER)
   set(checker ${DELAY_TEST_RUNNER} $<TARGET_FILE:delay_checker> --runner ${DELAY_RUNNER})
   set(way qemu-user)
 endif()
-add_test(NAME checker COMMAND ${plan_check} ${way} ${checker_build} -- ${checker}
-                              $<TARGET_FILE:delay> $<TARGET_FILE:delay_refuse_calls>
-                              ${arch_contract})
+set(checker_command ${plan_check} ${way} ${checker_build} -- ${checker} $<TARGET_FILE:delay>
+                    $<TARGET_FILE:delay_refuse_calls> ${arch_contract})
+add_test(NAME checker COMMAND ${checker_command})
+# Its verdict on a busy core, once, natively in the build that runs the code checks.
+if(DELAY_CODE_CHECKS AND NOT DELAY_RUNNER)
+  add_test(NAME checker_busy COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/checker/busy_core_test.sh
+                                     ${checker_command})
+endif()
 
 if(NOT DELAY_RUNNER)
   # The trace of the refused forms, natively only: under qemu-user a filter would judge the

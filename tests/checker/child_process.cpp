@@ -74,6 +74,9 @@ ChildProcess::ChildProcess(const std::string& program,
   for (const std::string& word : argument_vector) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 
+  const SchedulerTimes ours = scheduler_times("self");
+  queued_at_start_ = ours.queued;
+  queued_known_ = ours.known;
   started_ = std::chrono::steady_clock::now();
   const int spawned =
       posix_spawn(&pid_, program.c_str(), &files, &attributes, argv.data(), environ);
@@ -125,9 +128,6 @@ ChildProcess::Outcome ChildProcess::wait(std::chrono::milliseconds limit) {
       reaped_ = true;
       break;
     }
-    // Our own wait for a processor across the poll that sees the end: what a busy machine adds
-    // between the child's end and our reading of the clock, which was none of its sleep.
-    const SchedulerTimes before = scheduler_times("self");
     pollfd fds[] = {{out_open ? out_fd_ : -1, POLLIN, 0},
                     {err_open ? err_fd_ : -1, POLLIN, 0},
                     {exit_fd_, POLLIN, 0}};
@@ -141,9 +141,9 @@ ChildProcess::Outcome ChildProcess::wait(std::chrono::milliseconds limit) {
     if (exit_fd_ >= 0) waitpid(pid_, &outcome.status, 0);
     reaped_ = true;
     outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(life);
-    if (exit_fd_ >= 0 && child.known && before.known && after.known) {
+    if (exit_fd_ >= 0 && child.known && queued_known_ && after.known) {
       const auto not_asleep =
-          std::chrono::nanoseconds(child.running + child.queued + after.queued - before.queued);
+          std::chrono::nanoseconds(child.running + child.queued + after.queued - queued_at_start_);
       outcome.asleep =
           std::max(0ms, std::chrono::duration_cast<std::chrono::milliseconds>(life - not_asleep));
       outcome.asleep_known = true;

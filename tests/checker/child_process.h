@@ -32,9 +32,11 @@ class ChildProcess {
     std::string err;
     std::chrono::milliseconds elapsed{};
     // How long it spent neither running nor waiting for a processor, by the kernel's scheduler
-    // statistics, read before it is reaped: its life less its run time and its run-queue wait.
-    // A busy machine or a slow emulator lengthens those two, so this is the wait itself (and a
-    // stop); `asleep_known` is false where the kernel keeps no such statistics.
+    // statistics, read before it is reaped: its life less its run time and its run-queue wait,
+    // and less our own run-queue wait over its life (a child that has ended while we wait for a
+    // processor is seen to end only later). A busy machine or a slow emulator lengthens those,
+    // so this is the wait itself (and a stop); `asleep_known` is false where the kernel keeps no
+    // such statistics.
     std::chrono::milliseconds asleep{};
     bool asleep_known = false;
   };
@@ -49,6 +51,8 @@ class ChildProcess {
   int err_fd_ = -1;
   bool reaped_ = false;
   std::chrono::steady_clock::time_point started_;
+  long long queued_at_start_ = 0;  // our own run-queue wait so far when it started
+  bool queued_known_ = false;
 };
 
 // How the binary under test is started: directly, or through the emulator (qemu-user, for a
