@@ -73,13 +73,6 @@ class X64(Image):
                 registers[operand] = self.u64(sp)
                 sp += 8
                 i += 1
-            elif operation == 1:  # UWOP_ALLOC_LARGE
-                if operand == 0:
-                    sp += codes[i + 1] * 8
-                    i += 2
-                else:
-                    sp += codes[i + 1] | codes[i + 2] << 16
-                    i += 3
             elif operation == 2:  # UWOP_ALLOC_SMALL
                 sp += operand * 8 + 8
                 i += 1
@@ -88,9 +81,6 @@ class X64(Image):
                     raise UnwindError("frame register %d unknown" % (frame & 0xF))
                 sp = registers[frame & 0xF] - (frame >> 4) * 16
                 i += 1
-            elif operation == 4:  # UWOP_SAVE_NONVOL
-                registers[operand] = self.u64(sp + codes[i + 1] * 8)
-                i += 2
             elif operation == 5:  # UWOP_SAVE_NONVOL_FAR
                 registers[operand] = self.u64(sp + (codes[i + 1] | codes[i + 2] << 16))
                 i += 3
@@ -101,6 +91,8 @@ class X64(Image):
             elif operation == 8:  # UWOP_SAVE_XMM128
                 i += 2
             else:
+                # Among them UWOP_ALLOC_LARGE and UWOP_SAVE_NONVOL, which no image or fixture of
+                # ours has: a code is read only where a fixture shows it read right.
                 raise UnwindError("unwind code %d at 0x%x, for no frame stopped at a call"
                                   % (operation, info))
         if flags & 4:  # UNW_FLAG_CHAININFO: a RUNTIME_FUNCTION follows the (even) codes
@@ -226,16 +218,19 @@ class Arm64(Image):
         """The canonical prolog that packed unwind data stands for, undone from its body."""
         reg_f, reg_i = (data >> 13) & 7, (data >> 16) & 0xF
         homes, chained, frame = (data >> 20) & 1, (data >> 21) & 3, ((data >> 23) & 0x1FF) * 16
-        integer = reg_i * 8 + (8 if chained == 1 else 0)
-        floating = reg_f * 8 + 8 if reg_f else 0
-        saved = (integer + floating + 64 * homes + 15) & ~15
+        # Saved floating registers, homed arguments and a signed return address (CR 2): no image
+        # or fixture of ours has them, so none is read until a fixture shows it read right.
+        if reg_f or homes or chained == 2:
+            raise UnwindError("packed unwind data 0x%08x: RegF %d, H %d, CR %d, for no frame of ours"
+                              % (data, reg_f, homes, chained))
+        saved = (reg_i * 8 + (8 if chained == 1 else 0) + 15) & ~15
         caller_sp = sp + frame
         area = caller_sp - saved
         for n in range(reg_i):
             self.restore(registers, area + 8 * n, 19 + n)
         if chained == 1:  # lr saved after the integer registers
             self.restore(registers, area + 8 * reg_i, LR)
-        elif chained in (2, 3):  # fp and lr saved at the bottom of the frame
+        elif chained == 3:  # fp and lr saved at the bottom of the frame
             self.restore(registers, sp, FP, LR)
         return caller_sp
 
