@@ -18,7 +18,8 @@ import pe_emulator  # noqa: E402
 WANT = [("KERNEL32.GetCommandLineA", None), ("KERNEL32.Sleep", 5000), ("KERNEL32.ExitProcess", 0)]
 CHANGED = "changed"  # the wait is not 5000 ms: the emulator changed what the fixture kept
 RUN_FAULTS = ("ran the stubs' trap", "processor exception")
-# Per fixture: the words of the error its run ends with, CHANGED, or None (it runs as WANT).
+# Per fixture: the words of the error its run ends with (and the call it names, where not the
+# first), CHANGED, or None (it runs as WANT).
 COMMON = {
     "keeps": None,
     "misaligned": "wants it",
@@ -28,9 +29,11 @@ COMMON = {
 }
 FIXTURES = {
     "x86": COMMON,
-    "x64": {**COMMON, "kept_vector": CHANGED, "kept_home_space": CHANGED,
+    "x64": {**COMMON, "kept_last_volatile": CHANGED, "kept_vector": CHANGED,
+            "kept_home_space": CHANGED, "kept_home_space_top": CHANGED,
             "unwound_wrong": "unwind", "no_unwind": "no unwind data"},
-    "arm64": {**COMMON, "kept_vector": CHANGED, "teb_changed": "not the TEB",
+    "arm64": {**COMMON, "kept_last_volatile": CHANGED, "kept_vector": CHANGED,
+              "teb_changed": "not the TEB", "teb_changed_later": ("not the TEB", WANT[1][0]),
               "unwound_wrong": "unwind", "no_unwind": "no unwind data", "packed": None,
               "packed_wrong": "unwind", "undefined": "processor exception"},
 }
@@ -52,9 +55,10 @@ def main():
                   "%s: what the callee may change is changed" % name, shown)
         else:
             # A broken rule of a call names the call; a fault of the run itself, where it was.
-            check(run.error is not None and want in run.error and
-                  run.error.startswith("" if want in RUN_FAULTS else WANT[0][0]),
-                  "%s: fails, naming the rule (%s)" % (name, want), shown)
+            words, call = want if isinstance(want, tuple) else (want, WANT[0][0])
+            check(run.error is not None and words in run.error and
+                  run.error.startswith("" if words in RUN_FAULTS else call),
+                  "%s: fails, naming the rule (%s)" % (name, words), shown)
     finish()
 
 

@@ -26,6 +26,9 @@
 #if defined(FIXTURE_kept_volatile)
 #define BEFORE "mov w9, #5000\n"  // x9 is the callee's to change
 #define COUNT "mov w0, w9\n"
+#elif defined(FIXTURE_kept_last_volatile)
+#define BEFORE "mov w17, #5000\n"  // x17, the last of the callee's to change
+#define COUNT "mov w0, w17\n"
 #elif defined(FIXTURE_kept_vector)
 #define BEFORE "mov w9, #5000\n fmov s7, w9\n"  // v7 is the callee's to change
 #define COUNT "fmov w0, s7\n"
@@ -35,6 +38,9 @@
 #elif defined(FIXTURE_teb_changed)
 #define BEFORE "mov x18, xzr\n"  // the TEB's register, which no code may change
 #define COUNT "mov w0, #5000\n"
+#elif defined(FIXTURE_teb_changed_later)
+#define BEFORE ""
+#define COUNT "mov x18, xzr\n mov w0, #5000\n"  // after the first call: every call is held
 #else
 #define BEFORE ""
 #define COUNT "mov w0, #5000\n"

@@ -27,9 +27,15 @@
 #elif defined(FIXTURE_kept_vector)
 #define BEFORE "mov $5000, %eax\n movd %eax, %xmm5\n"  // XMM5 is the callee's to change
 #define COUNT "movd %xmm5, %ecx\n"
+#elif defined(FIXTURE_kept_last_volatile)
+#define BEFORE "mov $5000, %r11d\n"  // R11, the last of the callee's to change
+#define COUNT "mov %r11d, %ecx\n"
 #elif defined(FIXTURE_kept_home_space)
 #define BEFORE "movl $5000, (%rsp)\n"  // the callee's home space, above its return address
 #define COUNT "mov (%rsp), %ecx\n"
+#elif defined(FIXTURE_kept_home_space_top)
+#define BEFORE "movl $5000, 24(%rsp)\n"  // the home space's last 8 bytes, the callee's too
+#define COUNT "mov 24(%rsp), %ecx\n"
 #elif defined(FIXTURE_kept_flags)
 #define BEFORE "xor %eax, %eax\n"  // ZF set, and the flags are the callee's to change
 #define COUNT "mov $5000, %ecx\n jz 1f\n mov $1000, %ecx\n1:\n"
