@@ -32,6 +32,11 @@ FP_ARCH = {"VFPv2": {1, 2}, "VFPv3-D16": {1, 2, 4}, "VFPv3": {1, 2, 3, 4}}
 # number in e_flags: ELFv1's function descriptors and TOC entries hold link-time addresses,
 # which its `_start` moves by the load bias.
 APPLIED_BY_START_UP = {("EM_PPC64", 1): {"R_PPC64_RELATIVE"}}
+# The minimal frame that the ABI has a caller leave above the call frame for the callee (POWER's
+# by its ABI's number in e_flags: ELFv1's 112 bytes, ELFv2's 32), which the row's call_frame
+# states for the arch contract: the binary's own ABI says which it must be. No other ABI of ours
+# has one.
+MINIMAL_FRAME = {("EM_PPC64", 1): 112, ("EM_PPC64", 2): 32}
 
 
 
@@ -126,6 +131,12 @@ def main():
             check(local is not None and global_entries == 0,
                   "MIPS: %s local GOT entries, which the start-up moves, and no global one"
                   % local, {tag: value for tag, value in entries.items() if "MIPS" in tag})
+    if "--call-frame" in options:
+        stated = int(options[options.index("--call-frame") + 1])
+        abi = (elf["e_machine"], elf["e_flags"] & 3)
+        check(stated == MINIMAL_FRAME.get(abi, 0),
+              "the row's call frame, %d bytes, is the minimal frame of %s, ABI %d"
+              % (stated, *abi), MINIMAL_FRAME.get(abi, 0))
     if "--arm-baseline" in options:
         check_arm_baseline(elf, options[options.index("--arm-baseline") + 1])
     if "--identity" in options:

@@ -11,10 +11,15 @@ if((DELAY_STATIC OR DELAY_OWN_STARTUP) AND NOT WIN32)
   if(DELAY_ROW_arm_baseline)
     set(arm_baseline --arm-baseline ${DELAY_ROW_arm_baseline})
   endif()
+  # The row's call frame, held to the minimal frame of the ABI that the binary says it is of.
+  set(call_frame "")
+  if(NOT "${DELAY_ROW_call_frame}" STREQUAL "")
+    set(call_frame --call-frame ${DELAY_ROW_call_frame})
+  endif()
   add_test(NAME elf_headers
            COMMAND ${DELAY_DEBIAN_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/elf_headers_test.py
                    $<TARGET_FILE:delay> $<$<BOOL:${DELAY_OWN_STARTUP}>:--own-startup>
-                   ${arm_baseline})
+                   ${arm_baseline} ${call_frame})
 endif()
 
 # An emulated processor of the target's own baseline for delay, so that an instruction it lacks
