@@ -28,7 +28,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   if(DELAY_TARGET)
     # Every column the build reads, and only those.
     delay_target_read(${DELAY_TARGET} DELAY_ROW debian arch stack_align call_frame elf_machine
-                      arm_baseline qemu_cpu archive
+                      arm_baseline qemu_cpu archive rpm_arch
                       boot_qemu boot_options kernel_arch kernel_package kernel_release console)
     set(DELAY_ARCH ${DELAY_ROW_arch})
     set(DELAY_DEBIAN_ARCH ${DELAY_ROW_debian})

@@ -45,5 +45,6 @@ set(CPACK_DELAY_SOURCE_DATE_EPOCH ${DELAY_SOURCE_DATE_EPOCH})
 
 if(DELAY_DEBIAN_ARCH)
   include(cmake/debian.cmake)
+  include(cmake/rpm.cmake)
 endif()
 include(CPack)

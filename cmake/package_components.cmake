@@ -2,6 +2,8 @@
 # every file in it, so that two builds of the same sources give the same package.
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(components runtime debian)
+elseif(CPACK_GENERATOR STREQUAL "RPM")
+  set(components runtime rpm)
 else()
   set(components runtime archive readme)
 endif()

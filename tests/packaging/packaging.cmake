@@ -30,5 +30,11 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb_package_test.sh ${CMAKE_BINARY_DIR}
                      ${DELAY_LINTIAN} ${DELAY_DEBIAN_PYTHON} ${DELAY_ROW_debian}
                      "${DELAY_ROW_elf_machine}" ${DELAY_DEBIAN_PACKAGE} -- ${DELAY_RUNNER})
+    find_program(DELAY_RPMLINT rpmlint REQUIRED)
+    add_test(NAME rpm_package
+             COMMAND ${CMAKE_CURRENT_LIST_DIR}/rpm_package_test.sh ${CMAKE_BINARY_DIR}
+                     ${DELAY_RPMLINT} ${DELAY_DEBIAN_PYTHON} ${DELAY_ROW_rpm_arch}
+                     ${DELAY_DEBIAN_PACKAGE} ${PROJECT_VERSION} ${DELAY_SOURCE_DATE_EPOCH} --
+                     ${DELAY_RUNNER})
   endif()
 endif()

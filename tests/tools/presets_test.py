@@ -10,7 +10,8 @@ made it (tools/write-from-targets), whose own check only compares the file with 
 - each libc preset is built on the C library, each row's own preset and release on our start-up;
 - each Windows preset's description names as its Wine hosts those that hosts.tsv's reader
   answers wine for;
-- the README's table of release files and the guide's table name every row of targets.tsv;
+- the README's table of release files (each row's Debian and RPM packages and archive) and the
+  guide's table name every row of targets.tsv;
 - tools/presets: each host tests every workflow but its own row's, and releases its own row
   from the native release, each other row from its own preset, one Windows zip per
   architecture and the images;
@@ -163,11 +164,13 @@ for name in developers:
 readme = (source / "README.md").read_text()
 release_files = part(readme, "release files")
 targets_table = part((source / "doc/developing.md").read_text(), "targets")
+rpm_arches = dict(targets("debian", "rpm_arch"))
 for preset, libc_preset, debian, archive in rows:
     deb = "_VERSION_%s.deb`" % debian
+    rpm = "-VERSION-1.%s.rpm`" % rpm_arches[debian]
     tar = "`delay-VERSION-%s.tar.gz`" % archive
-    check(any(deb in line and tar in line for line in release_files.splitlines()),
-          "README's release files: %s's package and archive" % debian)
+    check(any(deb in line and rpm in line and tar in line for line in release_files.splitlines()),
+          "README's release files: %s's packages and archive" % debian)
     check(any("`%s`" % preset in line and tar in line for line in targets_table.splitlines()),
           "guide's targets: %s's preset and archive" % debian)
 

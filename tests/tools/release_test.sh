@@ -4,9 +4,9 @@
 # or skipped): passed, failed, not run, missing, without a testcase, a binary newer than its
 # record, and tested at another tree, at a version other than the tree's (the next one). A pack
 # that builds the binary again fails it. It must pack exactly the presets that passed, every one,
-# each only as its kind is released (a Windows program as a zip, a Linux one as an archive and a
-# Debian package), once each (each package's own test packs it twice and compares), and a preset
-# whose only test not run is one the table allows it; fail, naming each preset it did not pack,
+# each only as its kind is released (a Windows program as a zip, a Linux one as an archive, a
+# Debian and an RPM package), once each (each package's own test packs it twice and compares),
+# and a preset whose only test not run is one the table allows it; fail, naming each preset it did not pack,
 # with its failed or not-run tests, and naming the files the README promises that it did not
 # make, and those it made that the README does not name; copy only this version's container
 # archive; write SHA256SUMS of bare names in C order under another locale, which sha256sum -c
@@ -105,6 +105,7 @@ done
 case $generator in
   TGZ) name=delay-$STAND_IN_VERSION-$preset.tar.gz ;;
   DEB) name=delay-seconds_${STAND_IN_VERSION}_$preset.deb ;;
+  RPM) name=delay-seconds-$STAND_IN_VERSION-1.$preset.rpm ;;
   ZIP) name=delay-$STAND_IN_VERSION-$preset.zip ;;
 esac
 mkdir -p "$prefix"
@@ -184,7 +185,11 @@ want=$(for preset in "${packed[@]}"; do
   case ${release_kind[$preset]} in
     windows) echo "delay-$version-$preset.zip" ;;
     images) echo "delay-$version-oci.tar" ;;
-    linux) echo "delay-$version-$preset.tar.gz"; echo "delay-seconds_${version}_$preset.deb" ;;
+    linux)
+      echo "delay-$version-$preset.tar.gz"
+      echo "delay-seconds_${version}_$preset.deb"
+      echo "delay-seconds-$version-1.$preset.rpm"
+      ;;
   esac
 done; echo "delay-$version.tar.gz"; echo SHA256SUMS)
 got=$(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
@@ -219,7 +224,7 @@ for preset in "${linux[@]}"; do
 done
 
 # What the README promises and the stand-in's names differ: each difference named, both ways.
-promised=$(grep -oE 'delay(-seconds)?[-_]VERSION[-_.A-Za-z0-9]*[.](deb|tar[.]gz|zip|tar)' "$copy/README.md" |
+promised=$(grep -oE 'delay(-seconds)?[-_]VERSION[-_.A-Za-z0-9]*[.](deb|rpm|tar[.]gz|zip|tar)' "$copy/README.md" |
   sed "s/VERSION/$version/" | LC_ALL=C sort -u)
 made=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS \
   -printf '%f\n' | LC_ALL=C sort)
