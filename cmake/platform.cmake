@@ -112,8 +112,8 @@ elseif(DELAY_OWN_STARTUP)
                         "configure with -DDELAY_OWN_STARTUP=OFF")
   endif()
   # No C library: our own start-up and Sleep as raw system calls, so that a run is execve, the
-  # one wait and exit. Still a position-independent executable with nothing left for a loader to
-  # relocate (MIPS's entry moves the start-up's own local GOT entries itself).
+  # one wait and exit. Still a position-independent executable, which no loader moves: the entry
+  # stub moves what its ABI leaves to one (MIPS's local GOT entries, ELFv1's descriptors).
   target_sources(delay PRIVATE src/linux/start.cpp src/linux/sleep.cpp)
   target_link_libraries(delay PRIVATE delay_linux_arch)
   target_compile_options(delay_core PRIVATE ${freestanding})

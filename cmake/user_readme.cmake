@@ -1,6 +1,6 @@
 # The README of the release archives, for whoever unpacked one, as plain text of at most 80
-# columns: what delay is, its synopsis and argument table (the README's "about" part, between its
-# markers), its exit status and signals on this platform, and how to install the file; written
+# columns: what delay is, its synopsis and argument table (the README's "about" and "synopsis"
+# parts, between their markers), its exit status and signals on this platform, and how to install the file; written
 # with LF for Linux and with CRLF as README.txt for Windows, where Notepad shows it. Sets
 # DELAY_USER_README to the file written, and DELAY_USER_LICENSE to the licence as packed (CRLF,
 # as LICENSE.txt, on Windows).
@@ -109,7 +109,10 @@ function(delay_readme_part name out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-delay_readme_part(about DELAY_ABOUT)
+# What delay is, then its synopsis: two parts, between which the README has its own commands.
+delay_readme_part(about about)
+delay_readme_part(synopsis synopsis)
+set(DELAY_ABOUT "${about}\n\n${synopsis}")
 string(LENGTH "delay ${PROJECT_VERSION}" length)
 string(REPEAT "=" ${length} DELAY_TITLE_RULE)
 if(WIN32)
