@@ -50,13 +50,15 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/licenses /usr/share
                                                   /usr/share/man/man1)
 
 # rpmbuild's own steps after the install would strip the tested program again and compress what
-# is already compressed: none runs. No debuginfo package; the packager the changelog's maintainer,
+# is already compressed: none runs. No debuginfo package, nor its links by a C library build's
+# build id under /usr/lib/.build-id; the packager the changelog's maintainer,
 # as the Debian package's is; and the build's host and time fixed:
 # SOURCE_DATE_EPOCH (cmake/package_components.cmake) is the build time and clamps every mtime.
 # The payload gzip-compressed, which every rpm reads, at one level, the same bytes each time.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define __spec_install_post /bin/true
 %define __os_install_post %{nil}
 %define debug_package %{nil}
+%define _build_id_links none
 %define packager ${rpm_packager}
 %define _buildhost reproducible
 %define use_source_date_epoch_as_buildtime 1
