@@ -63,7 +63,7 @@ class Run:
                 stdout=report, stderr=trace_file, env=environment)
 
     def report(self):
-        """{index: {"pid": ..., "exit": (status, lifetime ms), "stopped": True}}"""
+        """{index: {"pid": ..., "exit": (status, lifetime ms), "stopped": lifetime ms}}"""
         children = {}
         with open(self.report_path, "rb") as file:
             for line in file.read().decode().splitlines():
@@ -73,7 +73,7 @@ class Run:
                 elif word[0] == "exit":
                     children[int(word[1])]["exit"] = (int(word[2]), int(word[3]))
                 elif word[0] == "stopped":
-                    children[int(word[1])]["stopped"] = True
+                    children[int(word[1])]["stopped"] = int(word[2])
         return children
 
     def output(self, index):
@@ -155,11 +155,19 @@ def expect_calls(cases):
         got = calls.get(child.get("pid"), [])
         # A long wait is stopped once its call shows; but a slow host may not stop it before it
         # has run its course, and its end is then right once its whole time has passed (the
-        # launcher's lifetime of the child).
-        exits = (sleeps is None or sleeps <= RUNS_ITS_COURSE
-                 or ("exit" in child and child["exit"][1] >= sleeps))
-        want = command_line_cases.expected_calls(sleeps, exits)
-        check(got == want, name, "%r, want %r (line %r)" % (got, want, line[:60]))
+        # launcher's lifetime of the child). A child stopped after that may have made its
+        # ExitProcess or not yet: the stop can come while it is ending by itself.
+        expected = command_line_cases.expected_calls
+        if sleeps is None or sleeps <= RUNS_ITS_COURSE:
+            wants = [expected(sleeps, True)]
+        elif child.get("stopped", 0) >= sleeps:
+            wants = [expected(sleeps, False), expected(sleeps, True)]
+        elif "exit" in child and child["exit"][1] >= sleeps:
+            wants = [expected(sleeps, True)]
+        else:
+            wants = [expected(sleeps, False)]
+        check(got in wants, name, "%r, want %s (line %r)"
+              % (got, " or ".join(map(repr, wants)), line[:60]))
 
 
 def table():

@@ -3,7 +3,8 @@
 // lines), at most LIMIT at a time, each with its standard output and error in a file of its own.
 // Prints "start INDEX PID" for each (the PID in hex, as Wine's traces show it) and "exit INDEX
 // STATUS MILLISECONDS" as each ends by itself, with its lifetime; once the file WORK\stop exists,
-// it ends those still running ("stopped INDEX") and exits.
+// it ends those still running ("stopped INDEX MILLISECONDS", with the lifetime too: one that was
+// ending by itself as the stop came has made all of its calls) and exits.
 // Usage: launcher WORK, a Windows path. WORK\cases holds the program's path, LIMIT, then the
 // command lines, each ended by a NUL byte; case INDEX writes to WORK\INDEX.out.
 // DELAY_CHILD_WINEDEBUG, if set, is the children's WINEDEBUG, so that only their calls are traced.
@@ -161,7 +162,11 @@ void launcher_start() {
       } else if (stopping) {
         TerminateProcess(running[child], 1);
         WaitForSingleObject(running[child], INFINITE);
-        report.text("stopped ").number(running_case[child]).text("\n");
+        report.text("stopped ")
+            .number(running_case[child])
+            .text(" ")
+            .number(lifetime_ms(running[child]))
+            .text("\n");
       } else {
         ++child;
         continue;
