@@ -36,7 +36,8 @@ if [ -f "$package" ]; then pass "package $file"; else fail "no package $file" "$
 if cmp "$package" "$work/2/$file"; then pass reproducible; else fail reproducible; fi
 
 findings=$("$rpmlint" -c "$here/../../packaging/rpm/rpmlint.toml" "$package" 2>&1)
-if grep -q " 0 errors, 0 warnings, 0 badness" <<<"$findings"; then
+# Its closing count, with the filtered findings counted apart on rpmlint 2.7 (Debian 13).
+if grep -Eq " 0 errors, 0 warnings(, [0-9]+ filtered)?, 0 badness" <<<"$findings"; then
   pass rpmlint
 else
   fail rpmlint "$findings"
