@@ -1,6 +1,6 @@
 # The container images: one FROM-scratch image per row of targets.tsv, holding the binary that
 # its release preset built and tested (build/PRESET/delay), and the OCI archive of their index,
-# package/delay-VERSION-oci.tar, beside the other release files. Its tests read the archive, run
+# package/, beside the other release files, as release-files.tsv names it. Its tests read the archive, run
 # this host's image with podman, and build it again for the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 find_program(DELAY_BUILDAH buildah REQUIRED)
@@ -20,7 +20,9 @@ foreach(line IN LISTS released)
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/CMakePresets.json)
 
-set(images ${CMAKE_BINARY_DIR}/package/delay-${PROJECT_VERSION}-oci.tar)
+include(cmake/release_files.cmake)
+delay_release_file(images images_name)
+set(images ${CMAKE_BINARY_DIR}/package/${images_name})
 set(builds "")
 set(platforms "")
 set(binaries "")

@@ -5,25 +5,38 @@
 # README and licence, at their top; not part of a plain install), `debian` (what a Debian package
 # holds instead: the man page gzipped, the copyright file, the changelog and the lintian
 # overrides; not part of a plain install either).
+include(cmake/release_files.cmake)
 if(WIN32)
   set(bin_dir .)
   set(CPACK_GENERATOR ZIP)
-  set(package_system windows-${DELAY_WINDOWS_NAME})
+  delay_release_file(zip DELAY_ARCHIVE_FILE)
+  set(extension .zip)
 else()
   set(bin_dir ${CMAKE_INSTALL_BINDIR})
   set(CPACK_GENERATOR TGZ)
   if(DELAY_ROW_archive)
-    set(package_system ${DELAY_ROW_archive})
-  else()
-    set(package_system linux-${CMAKE_SYSTEM_PROCESSOR})  # a processor without a row of its own
+    delay_release_file(archive DELAY_ARCHIVE_FILE)
+  else()  # a processor without a row of its own
+    delay_release_file(archive DELAY_ARCHIVE_FILE archive linux-${CMAKE_SYSTEM_PROCESSOR})
   endif()
+  set(extension .tar.gz)
   install(FILES doc/delay.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT archive)
 endif()
 install(TARGETS delay RUNTIME DESTINATION ${bin_dir} COMPONENT runtime)
 # An install, and so cpack, takes the binary as built and tested: it never builds it again first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
-# Before the README, which names its own archive.
-set(CPACK_PACKAGE_FILE_NAME delay-${PROJECT_VERSION}-${package_system})
+# Before the README, which names its own archive. CPack adds the generator's extension.
+string(LENGTH "${DELAY_ARCHIVE_FILE}" length)
+string(LENGTH "${extension}" extension_length)
+math(EXPR stem_length "${length} - ${extension_length}")
+if(stem_length GREATER 0)
+  string(SUBSTRING "${DELAY_ARCHIVE_FILE}" ${stem_length} -1 suffix)
+endif()
+if(stem_length LESS 1 OR NOT suffix STREQUAL extension)
+  message(FATAL_ERROR "release-files.tsv: ${DELAY_ARCHIVE_FILE} must end in ${extension}, as "
+                      "${CPACK_GENERATOR} names it")
+endif()
+string(SUBSTRING "${DELAY_ARCHIVE_FILE}" 0 ${stem_length} CPACK_PACKAGE_FILE_NAME)
 # The archives' own README, for whoever unpacks one; the repository's is for a checkout.
 include(cmake/user_readme.cmake)
 # At the archive's top, where whoever unpacks one looks first; in no plain install.

@@ -5,7 +5,7 @@
 # from any build folder and host: two packs give the same bytes.
 set(CPACK_RPM_PACKAGE_NAME ${DELAY_DEBIAN_PACKAGE})
 set(CPACK_RPM_PACKAGE_RELEASE 1)
-set(CPACK_RPM_FILE_NAME RPM-DEFAULT)  # NAME-VERSION-RELEASE.ARCH.rpm, as the family names files
+delay_release_file(rpm CPACK_RPM_FILE_NAME)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${DELAY_ROW_rpm_arch})
 set(CPACK_RPM_PACKAGE_GROUP "Applications/System")
 set(CPACK_RPM_PACKAGE_URL "https://example.org/delay")

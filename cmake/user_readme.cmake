@@ -80,6 +80,10 @@ endfunction()
 # CMake's reader of the README's marked parts: part NAME's lines, between "<!-- NAME: ..." and
 # "<!-- end of NAME -->", as plain text for the platform in question.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../README.md readme)
+if(WIN32)
+  # The zip the README names in its example, which a zip's own README names as itself.
+  delay_release_file(zip example_zip version VERSION windows x86)
+endif()
 function(delay_readme_part name out)
   set(inside FALSE)
   set(part "")
@@ -95,8 +99,7 @@ function(delay_readme_part name out)
       # A zip's README.txt names its own zip, at the real version, where the README's example
       # is the x86 one.
       if(WIN32)
-        string(REPLACE "delay-VERSION-windows-x86.zip" "${CPACK_PACKAGE_FILE_NAME}.zip" line
-                       "${line}")
+        string(REPLACE "${example_zip}" "${DELAY_ARCHIVE_FILE}" line "${line}")
       endif()
       list(APPEND part "${line}")
     endif()

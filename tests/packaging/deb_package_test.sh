@@ -7,8 +7,9 @@
 # is one that Debian's own description of that architecture (dpkg-architecture) fits: its ELF
 # class, byte order and, on ARM, float ABI (eabihf: Tag_ABI_VFP_args); and its machine the row's,
 # all read from the format (elf_headers_test.py --identity).
-# The package is PACKAGE, not Debian's own `delay` (another program), and conflicts with it.
-# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON ARCH ELF_MACHINE PACKAGE [-- RUNNER...]
+# The package is PACKAGE, not Debian's own `delay` (another program), and conflicts with it; its
+# file is FILE, as release-files.tsv names it.
+# Usage: deb_package_test.sh BUILD_DIR LINTIAN PYTHON ARCH ELF_MACHINE PACKAGE FILE [-- RUNNER...]
 set -u
 build=$1
 lintian=$2
@@ -16,7 +17,8 @@ python=$3
 arch=$4
 elf_machine=$5
 package=$6
-shift 6
+file=$7
+shift 7
 [ $# -gt 0 ] && shift
 runner=("$@")
 # shellcheck source=tests/checks.sh
@@ -28,8 +30,8 @@ for round in 1 2; do
   cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" \
     -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >"$work.log" 2>&1 || fail "cpack" "$(cat "$work.log")"
 done
-deb=$(find "$work/1" -maxdepth 1 -name "${package}_*_$arch.deb")
-if [ -n "$deb" ]; then pass "package $(basename "$deb")"; else fail "no package for $arch"; finish; exit; fi
+deb=$work/1/$file
+if [ -f "$deb" ]; then pass "package $file"; else fail "no package $file" "$(ls "$work/1")"; finish; exit; fi
 if cmp "$deb" "$work/2/$(basename "$deb")"; then pass reproducible; else fail reproducible; fi
 
 # The README's install and removal lines, as tools/try-fresh runs them for this release and

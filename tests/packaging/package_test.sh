@@ -5,15 +5,17 @@
 # at its top as a user reads them (user_readme_check.py: plain text of 80 columns, the README's
 # PARTS, CRLF on Windows), and runs the binary inside it (through RUNNER, such as wine, when one
 # is given; not at all with --no-run, for a Windows archive on a host that no Wine runs on).
-# Usage: package_test.sh BUILD_DIR PYTHON README_MD PARTS BINARY_IN_ARCHIVE FILE_IN_ARCHIVE...
-#          [-- RUNNER...|--no-run]
+# The archive is ARCHIVE, as release-files.tsv names it.
+# Usage: package_test.sh BUILD_DIR ARCHIVE PYTHON README_MD PARTS BINARY_IN_ARCHIVE
+#          FILE_IN_ARCHIVE... [-- RUNNER...|--no-run]
 set -u
 build=$1
-python=$2
-readme_md=$3
-parts=$4
-binary=$5
-shift 5
+name=$2
+python=$3
+readme_md=$4
+parts=$5
+binary=$6
+shift 6
 files=()
 while [ $# -gt 0 ] && [ "$1" != -- ]; do files+=("$1"); shift; done
 [ $# -gt 0 ] && shift
@@ -29,8 +31,8 @@ for round in 1 2; do
   cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" \
     -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >/dev/null || fail "cpack"
 done
-archive=$(find "$work/1" -maxdepth 1 -name 'delay-*' \( -name '*.tar.gz' -o -name '*.zip' \))
-if [ -n "$archive" ]; then pass "archive $(basename "$archive")"; else fail "no archive"; fi
+archive=$work/1/$name
+if [ -f "$archive" ]; then pass "archive $name"; else fail "no archive $name" "$(ls "$work/1")"; finish; exit; fi
 if cmp "$archive" "$work/2/$(basename "$archive")"; then
   pass "reproducible: packed again later, the same bytes"
 else

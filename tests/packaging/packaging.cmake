@@ -18,23 +18,28 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/reproducible_test.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR}/reproducible $<TARGET_FILE:delay> ${rebuild_arguments})
   add_test(NAME package COMMAND ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_BINARY_DIR}
-                                ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/README.md
+                                ${DELAY_ARCHIVE_FILE} ${DELAY_DEBIAN_PYTHON} ${PROJECT_SOURCE_DIR}/README.md
                                 ${readme_parts} ${archive_layout})
   if(WIN32 AND DELAY_RUNNER)
     set_tests_properties(package PROPERTIES ENVIRONMENT "${wine_environment}"
                                             FIXTURES_REQUIRED wine RESOURCE_LOCK wineprefix)
   endif()
   if(DELAY_DEBIAN_ARCH)
+    # Each package's file as release-files.tsv names it, whatever CPack was told.
+    delay_release_file(deb deb_file)
+    delay_release_file(rpm rpm_file)
     find_program(DELAY_LINTIAN lintian REQUIRED)
     add_test(NAME deb_package
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb_package_test.sh ${CMAKE_BINARY_DIR}
                      ${DELAY_LINTIAN} ${DELAY_DEBIAN_PYTHON} ${DELAY_ROW_debian}
-                     "${DELAY_ROW_elf_machine}" ${DELAY_DEBIAN_PACKAGE} -- ${DELAY_RUNNER})
+                     "${DELAY_ROW_elf_machine}" ${DELAY_DEBIAN_PACKAGE} ${deb_file} --
+                     ${DELAY_RUNNER})
     find_program(DELAY_RPMLINT rpmlint REQUIRED)
     add_test(NAME rpm_package
              COMMAND ${CMAKE_CURRENT_LIST_DIR}/rpm_package_test.sh ${CMAKE_BINARY_DIR}
                      ${DELAY_RPMLINT} ${DELAY_DEBIAN_PYTHON} ${DELAY_ROW_rpm_arch}
-                     ${DELAY_DEBIAN_PACKAGE} ${PROJECT_VERSION} ${DELAY_SOURCE_DATE_EPOCH} --
+                     ${DELAY_DEBIAN_PACKAGE} ${PROJECT_VERSION} ${DELAY_SOURCE_DATE_EPOCH}
+                     ${rpm_file} --
                      ${DELAY_RUNNER})
   endif()
 endif()

@@ -6,8 +6,9 @@
 # with `rpm --root` by the README's own lines (the file its install line names, the package its
 # removal line names), where `rpm -V` finds nothing changed, the installed program is byte for
 # byte this build's and runs silently with status 0 (through RUNNER, such as qemu-user, when one
-# is given), and the removal leaves no file of it behind.
-# Usage: rpm_package_test.sh BUILD_DIR RPMLINT PYTHON ARCH NAME VERSION SOURCE_DATE_EPOCH
+# is given), and the removal leaves no file of it behind. Its file is FILE, as release-files.tsv
+# names it.
+# Usage: rpm_package_test.sh BUILD_DIR RPMLINT PYTHON ARCH NAME VERSION SOURCE_DATE_EPOCH FILE
 #        [-- RUNNER...]
 set -u
 build=$1
@@ -17,7 +18,8 @@ arch=$4
 name=$5
 version=$6
 epoch=$7
-shift 7
+file=$8
+shift 8
 [ $# -gt 0 ] && shift
 runner=("$@")
 here=$(dirname "$0")
@@ -30,7 +32,6 @@ for round in 1 2; do
   cpack --config "$build/CPackConfig.cmake" -G RPM -B "$work/cpack" \
     -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >"$work.log" 2>&1 || fail "cpack" "$(cat "$work.log")"
 done
-file=$name-$version-1.$arch.rpm
 package=$work/1/$file
 if [ -f "$package" ]; then pass "package $file"; else fail "no package $file" "$(ls "$work/1")"; finish; exit; fi
 if cmp "$package" "$work/2/$file"; then pass reproducible; else fail reproducible; fi

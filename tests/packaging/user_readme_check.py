@@ -20,10 +20,11 @@ sys.path[:0] = [os.path.join(here, ".."), os.path.join(here, "../docs"),
 from checks import check, finish  # noqa: E402
 from doc_rules import readme_table  # noqa: E402
 from marked_parts import names, part  # noqa: E402
+from release_files import files  # noqa: E402
 
 readme_md, parts, newline, packed_readme, packed_licence = sys.argv[1:6]
 zip_name = sys.argv[6] if len(sys.argv) > 6 else None
-EXAMPLE_ZIP = "delay-VERSION-windows-x86.zip"
+EXAMPLE_ZIP = next(file["name"] for file in files() if file["kind"] == "zip" and file["label"] == "x86")
 
 
 def words(text):

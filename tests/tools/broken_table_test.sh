@@ -4,7 +4,9 @@
 # refuses to go on, passing its word: tools/setup, tools/test, bench/run, the writer of the
 # generated files, and CMake in a configure (natively, and for a cross target through its
 # toolchain file). The tables: a column renamed,
-# a row that has lost a field, and one with a field too many.
+# a row that has lost a field, and one with a field too many. release-files.tsv, through the same
+# reader, renamed or short: its command, tools/release_files.py, the writer, CMake and
+# tools/release each stop, naming the fault.
 # Usage: broken_table_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -70,6 +72,33 @@ sed '$ s/$/\textra/' "$work/targets.tsv" >"$project/targets.tsv"
 readers "long row" "fields, the header"
 
 cp "$work/targets.tsv" "$project/targets.tsv"
+
+# The statement of release files' names, through the same reader: its command, the Python
+# reader, the writer, CMake and tools/release each stop, passing its word.
+cp "$project/release-files.tsv" "$work/release-files.tsv"
+release_readers() {
+  local table=$1 fault=$2
+  expect_fails "release-files.tsv, $table: tools/release-files" "$fault" tools/release-files kind name
+  if out=$(cd "$project" && tools/release-files kind name 2>/dev/null); [ -z "$out" ]; then
+    pass "release-files.tsv, $table: tools/release-files prints nothing"
+  else
+    fail "release-files.tsv, $table: tools/release-files prints nothing" "[$out]"
+  fi
+  expect_fails "release-files.tsv, $table: tools/release_files.py" "$fault" tools/release_files.py
+  expect_fails "release-files.tsv, $table: tools/write-from-targets" "$fault" \
+    tools/write-from-targets --check
+  expect_fails "release-files.tsv, $table: CMake" "$fault" "$cmake" -S . -B "$work/native" \
+    -DDELAY_TESTS=OFF
+  expect_fails "release-files.tsv, $table: tools/release" "$fault" tools/release --tested \
+    --scratch "$work/dist"
+  rm -rf "$work/native" "$work/dist"
+}
+sed 's/^kind\teach\twhat\tname$/kind\teach\twhat\tfile/' "$work/release-files.tsv" >"$project/release-files.tsv"
+release_readers "renamed column" "column name"
+sed '$ s/\t[^\t]*$//' "$work/release-files.tsv" >"$project/release-files.tsv"
+release_readers "short row" "fields, the header"
+cp "$work/release-files.tsv" "$project/release-files.tsv"
+
 for where in debian "=amd64" "Debian=amd64" "debian!amd64"; do
   expect_fails "--where $where" "COLUMN=VALUE" tools/targets --where "$where" preset
 done

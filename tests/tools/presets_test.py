@@ -10,12 +10,16 @@ made it (tools/write-from-targets), whose own check only compares the file with 
 - each libc preset is built on the C library, each row's own preset and release on our start-up;
 - each Windows preset's description names as its Wine hosts those that hosts.tsv's reader
   answers wine for;
-- the README's table of release files (each row's Debian and RPM packages and archive) and the
-  guide's table name every row of targets.tsv;
+- the README's tables of release files name every file that tools/release_files.py reads from
+  release-files.tsv, each in its target's or program's row, and the guide's table every row of
+  targets.tsv with its files;
 - tools/presets: each host tests every workflow but its own row's, and releases its own row
   from the native release, each other row from its own preset, one Windows zip per
   architecture and the images;
-- write-from-targets --check fails, naming the file, on each written file left stale.
+- write-from-targets --check fails, naming the file, on each written file left stale, and on a
+  release file's name in the README that release-files.tsv does not make;
+- a kind of release file renamed in release-files.tsv alone: write-from-targets changes its name
+  wherever the README names it, and leaves the README's other text as it was.
 
   presets_test.py SOURCE_DIR
 """
@@ -32,6 +36,7 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.join(here, ".."), os.path.join(here, "../../tools")]
 from checks import check, finish  # noqa: E402
 from marked_parts import part  # noqa: E402
+from release_files import files  # noqa: E402
 
 source = pathlib.Path(sys.argv[1])
 presets = json.loads((source / "CMakePresets.json").read_text())
@@ -164,15 +169,17 @@ for name in developers:
 readme = (source / "README.md").read_text()
 release_files = part(readme, "release files")
 targets_table = part((source / "doc/developing.md").read_text(), "targets")
-rpm_arches = dict(targets("debian", "rpm_arch"))
+names = dict(targets("debian", "name"))
+for file in files():
+    cells = ("| %s |" % file["label"], "`%s`" % file["name"])
+    check(any(all(cell in line for cell in cells) for line in release_files.splitlines()),
+          "README's release files: %s in %s's row" % cells[::-1])
 for preset, libc_preset, debian, archive in rows:
-    deb = "_VERSION_%s.deb`" % debian
-    rpm = "-VERSION-1.%s.rpm`" % rpm_arches[debian]
-    tar = "`delay-VERSION-%s.tar.gz`" % archive
-    check(any(deb in line and rpm in line and tar in line for line in release_files.splitlines()),
-          "README's release files: %s's packages and archive" % debian)
-    check(any("`%s`" % preset in line and tar in line for line in targets_table.splitlines()),
-          "guide's targets: %s's preset and archive" % debian)
+    own = ["`%s`" % file["name"] for file in files()
+           if file["each"] == "linux" and file["label"] == names[debian]]
+    check(len(own) > 1 and any("`%s`" % preset in line and all(name in line for name in own)
+                               for line in targets_table.splitlines()),
+          "guide's targets: %s's preset and files" % debian, own)
 
 # tools/presets, the one reader of what each host tests and releases, for two kinds of host. On
 # a target's own host the native presets build it: its row's presets are not run, and the native
@@ -180,7 +187,7 @@ for preset, libc_preset, debian, archive in rows:
 workflow_order = [workflow["name"] for workflow in presets["workflowPresets"]]
 windows_arches = {resolved("configurePresets", name, "cacheVariables").get("DELAY_WINDOWS_ARCH")
                   for name in developers} - {None}
-zips = {line for line in readme.split() if line.startswith("`delay-VERSION-windows-")}
+zips = [file["name"] for file in files() if file["kind"] == "zip"]
 for host in ("amd64", "arm64"):
     def read(what):
         run = subprocess.run([source / "tools/presets", what], stdout=subprocess.PIPE, text=True,
@@ -201,7 +208,7 @@ for host in ("amd64", "arm64"):
     arches = sorted(resolved("configurePresets", name, "cacheVariables")["DELAY_WINDOWS_ARCH"]
                     for name in windows)
     check(arches == sorted(windows_arches) and len(windows) == len(zips),
-          "%s host: one Windows release per architecture, as many as the README's zips" % host,
+          "%s host: one Windows release per architecture, as many as the zips" % host,
           (windows, sorted(zips)))
     check([name for name, kind, _ in released if kind == "images"] == ["images"],
           "%s host: the images released" % host)
@@ -209,8 +216,9 @@ for host in ("amd64", "arm64"):
 # write-from-targets --check in a copy: fresh, then each written file made stale by hand.
 work = pathlib.Path(tempfile.mkdtemp())
 try:
-    for part in ("tools", "targets.tsv", "hosts.tsv", "packaging/debian/changelog", "README.md",
-                 "doc/developing.md", "CMakePresets.json"):
+    for part in ("tools", "targets.tsv", "hosts.tsv", "release-files.tsv",
+                 "packaging/debian/changelog", "README.md", "doc/developing.md",
+                 "CMakePresets.json"):
         (work / part).parent.mkdir(parents=True, exist_ok=True)
         copy = shutil.copytree if (source / part).is_dir() else shutil.copy
         copy(source / part, work / part)
@@ -231,6 +239,35 @@ try:
               "write-from-targets --check: a hand edit of %s fails, naming it" % part,
               "status %d: %r" % (run.returncode, run.stdout))
         path.write_text(fresh)
+
+    # A name in the README's prose that no row makes.
+    readme_copy = work / "README.md"
+    fresh = readme_copy.read_text()
+    readme_copy.write_text(fresh.replace("`delay-VERSION-oci.tar` is", "`delay-VERSION-oci.tgz` is"))
+    run = checked()
+    check(readme_copy.read_text() != fresh and run.returncode != 0
+          and "delay-VERSION-oci.tgz, which no row" in run.stdout,
+          "write-from-targets --check: a release file the README names and no row makes fails",
+          run.stdout)
+    readme_copy.write_text(fresh)
+
+    # The zips renamed in the one place: every place the README named one follows.
+    table = work / "release-files.tsv"
+    statement = table.read_text()
+    table.write_text(statement.replace("-windows-{windows}.zip", "-win-{windows}.zip"))
+    before = {name: fresh.count(name) for name in zips}
+    written = subprocess.run([sys.executable, work / "tools/write-from-targets"], check=False)
+    after = readme_copy.read_text()
+    renamed = {name.replace("-windows-", "-win-"): count for name, count in before.items()}
+    check(written.returncode == 0 and min(before.values()) > 0 and not any(
+        name in after for name in before) and {n: after.count(n) for n in renamed} == renamed
+          and checked().returncode == 0,
+          "release-files.tsv's zips renamed: the README names each new zip where it named the old",
+          ({n: after.count(n) for n in renamed}, renamed))
+    unchanged = after
+    for name in zips:
+        unchanged = unchanged.replace(name.replace("-windows-", "-win-"), name)
+    check(unchanged == fresh, "release-files.tsv's zips renamed: nothing else in the README changed")
 finally:
     shutil.rmtree(work)
 finish()

@@ -7,8 +7,8 @@
 # each only as its kind is released (a Windows program as a zip, a Linux one as an archive, a
 # Debian and an RPM package), once each (each package's own test packs it twice and compares),
 # and a preset whose only test not run is one the table allows it; fail, naming each preset it did not pack,
-# with its failed or not-run tests, and naming the files the README promises that it did not
-# make, and those it made that the README does not name; copy only this version's container
+# with its failed or not-run tests, and naming the files release-files.tsv names that it did not
+# make, and those it made that it does not name; copy only this version's container
 # archive; write SHA256SUMS of bare names in C order under another locale, which sha256sum -c
 # accepts in the folder; fail on a kind of release file it does not know; and refuse a checkout
 # with unstaged or staged changes, but for --scratch, which packs into the folder it is given.
@@ -31,6 +31,9 @@ version=${current%.*}.$((${current##*.} + 10))
 sed -i "s/^project(delay VERSION $current /project(delay VERSION $version /" "$copy/CMakeLists.txt"
 [ "$("$copy/tools/version")" = "$version" ] || fail "the copy at $version"
 export STAND_IN_VERSION=$version
+# The container archive, at this version and at the one before, as release-files.tsv names it.
+images=$("$copy/tools/release_files.py" --version "$version" images) || fail "the images' name"
+earlier_images=$("$copy/tools/release_files.py" --version "$current" images) || fail "the images' name"
 in_copy init -q && in_copy add -A && in_copy commit -qm copy
 
 # A preset and a test that the table lets it leave not run on this host.
@@ -161,9 +164,9 @@ arrange() {
     [ "$kind" != newer ] || touch -d 'now + 1 hour' "$binary"
   done
   mkdir -p "$copy/build/images/package"
-  touch -d '2 hours ago' "$copy/build/images/package/delay-$version-oci.tar"
+  touch -d '2 hours ago' "$copy/build/images/package/$images"
   # An earlier version's, left in the build folder.
-  touch -d '3 hours ago' "$copy/build/images/package/delay-$current-oci.tar"
+  touch -d '3 hours ago' "$copy/build/images/package/$earlier_images"
 }
 arrange
 
@@ -184,14 +187,14 @@ done
 want=$(for preset in "${packed[@]}"; do
   case ${release_kind[$preset]} in
     windows) echo "delay-$version-$preset.zip" ;;
-    images) echo "delay-$version-oci.tar" ;;
+    images) echo "$images" ;;
     linux)
       echo "delay-$version-$preset.tar.gz"
       echo "delay-seconds_${version}_$preset.deb"
       echo "delay-seconds-$version-1.$preset.rpm"
       ;;
   esac
-done; echo "delay-$version.tar.gz"; echo SHA256SUMS)
+done; "$copy/tools/release_files.py" --version "$version" source sums)
 got=$(cd "$dist" && find . -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort)
 if [ "$got" = "$(LC_ALL=C sort <<<"$want")" ]; then
   pass "each preset packed only as its kind is released, at $version"
@@ -223,22 +226,21 @@ for preset in "${linux[@]}"; do
   fi
 done
 
-# What the README promises and the stand-in's names differ: each difference named, both ways.
-promised=$(grep -oE 'delay(-seconds)?[-_]VERSION[-_.A-Za-z0-9]*[.](deb|rpm|tar[.]gz|zip|tar)' "$copy/README.md" |
-  sed "s/VERSION/$version/" | LC_ALL=C sort -u)
+# What release-files.tsv names and the stand-in's names differ: each difference named, both ways.
+promised=$("$copy/tools/release_files.py" --version "$version" | grep -vx SHA256SUMS | LC_ALL=C sort -u)
 made=$(cd "$dist" && find . -maxdepth 1 -type f ! -name SHA256SUMS \
   -printf '%f\n' | LC_ALL=C sort)
 lacking="" unpromised=""
 for file in $promised; do grep -qxF "$file" <<<"$made" || lacking+="${lacking:+ }$file"; done
 for file in $made; do grep -qxF "$file" <<<"$promised" || unpromised+="${unpromised:+ }$file"; done
 missing_line=$(grep "^tools/release: missing from" "$work/err")
-extra_line=$(grep "named nowhere in the README" "$work/err")
+extra_line=$(grep "in no row of release-files.tsv" "$work/err")
 if [ -n "$lacking" ] && [ "$missing_line" = "tools/release: missing from $dist: $lacking" ] &&
   [ -n "$unpromised" ] &&
-  [ "$extra_line" = "tools/release: in $dist but named nowhere in the README: $unpromised" ]; then
-  pass "each file the README promises and it did not make, and each it made unpromised, named"
+  [ "$extra_line" = "tools/release: in $dist but in no row of release-files.tsv: $unpromised" ]; then
+  pass "each file release-files.tsv names and it did not make, and each it made unnamed, named"
 else
-  fail "each file the README promises and it did not make, and each it made unpromised, named" "[$lacking] [$unpromised]" \
+  fail "each file release-files.tsv names and it did not make, and each it made unnamed, named" "[$lacking] [$unpromised]" \
     "$(cat "$work/err")"
 fi
 
