@@ -253,20 +253,22 @@ try:
 
     # The zips renamed in the one place: every place the README named one follows.
     table = work / "release-files.tsv"
-    statement = table.read_text()
-    table.write_text(statement.replace("-windows-{windows}.zip", "-win-{windows}.zip"))
-    before = {name: fresh.count(name) for name in zips}
+    table.write_text("".join(
+        line.rsplit("\t", 1)[0] + "\tdelay-{version}-renamed-{windows}.zip\n"
+        if line.startswith("zip\t") else line for line in table.read_text().splitlines(True)))
+    zip_files = [file for file in files() if file["kind"] == "zip"]
+    renamed = {file["name"]: "delay-VERSION-renamed-%s.zip" % file["label"] for file in zip_files}
     written = subprocess.run([sys.executable, work / "tools/write-from-targets"], check=False)
     after = readme_copy.read_text()
-    renamed = {name.replace("-windows-", "-win-"): count for name, count in before.items()}
-    check(written.returncode == 0 and min(before.values()) > 0 and not any(
-        name in after for name in before) and {n: after.count(n) for n in renamed} == renamed
-          and checked().returncode == 0,
+    counts = {new: after.count(new) for new in renamed.values()}
+    wanted = {new: fresh.count(old) for old, new in renamed.items()}
+    check(written.returncode == 0 and min(wanted.values()) > 0 and counts == wanted
+          and not any(old in after for old in renamed) and checked().returncode == 0,
           "release-files.tsv's zips renamed: the README names each new zip where it named the old",
-          ({n: after.count(n) for n in renamed}, renamed))
+          (counts, wanted))
     unchanged = after
-    for name in zips:
-        unchanged = unchanged.replace(name.replace("-windows-", "-win-"), name)
+    for old, new in renamed.items():
+        unchanged = unchanged.replace(new, old)
     check(unchanged == fresh, "release-files.tsv's zips renamed: nothing else in the README changed")
 finally:
     shutil.rmtree(work)
