@@ -4,7 +4,9 @@
 # sources in folders of their own and compared. Each configures no test and leaves warnings as
 # warnings, read from its configured cache, so that a newer compiler's first new warning stops
 # no distribution's build. The plain build's install, under any prefix, writes exactly the
-# program and the man page.
+# program and the man page. The plain build also builds, the same bytes, with nothing on PATH but
+# what the README says it needs: CMake, make, the C++ compiler with its binutils, sh, awk, gzip
+# and the core utilities (Debian's coreutils).
 # Usage: user_build_test.sh SOURCE_DIR WORK_DIR RELEASE_BINARY
 set -u
 source_dir=$1
@@ -26,7 +28,8 @@ built() {
   local name=$1 dir=$2
   shift 2
   rm -rf "$dir"
-  if ! (cd "$source_dir" && "$@" -B "$dir" >/dev/null && cmake --build "$dir" --target delay >/dev/null); then
+  if ! (cd "$source_dir" && "$@" -B "$dir" >/dev/null &&
+    "${build_env[@]}" cmake --build "$dir" >/dev/null); then
     fail "$name builds"
     return
   fi
@@ -40,6 +43,8 @@ built() {
   cached "$dir" DELAY_WERROR OFF
 }
 
+# What runs the build, before cmake --build: nothing but PATH's own.
+build_env=()
 built "the delay preset" "$work" cmake --preset delay
 # The plain build a packager runs, with no preset and no option.
 built "a plain build" "$work-plain" cmake -S .
@@ -51,5 +56,26 @@ for prefix in "$work-prefix/usr/local" "$work-prefix/a prefix with spaces"; do
     fail "a plain install under $prefix: the program and the man page" "[$installed]"
   fi
 done
+# The plain build with a PATH of only the programs the README's sentence names.
+named=$work-named-path
+rm -rf "$named"
+mkdir -p "$named"
+binutils=binutils-$(dpkg-architecture -qDEB_HOST_GNU_TYPE | tr _ -)
+if files=$(dpkg -L coreutils binutils "$binutils"); then
+  programs=(cmake make c++ sh awk gzip)
+  for file in $files; do
+    case $file in /bin/* | /usr/bin/*) programs+=("$(basename "$file")") ;; esac
+  done
+  for program in "${programs[@]}"; do
+    found=$(command -v "$program") || { fail "on PATH: $program"; continue; }
+    ln -sf "$found" "$named/$program"
+  done
+  build_env=(env "PATH=$named")
+  built "a plain build with only what the README names on PATH" "$work-named" \
+    env "PATH=$named" cmake -S .
+  build_env=()
+else
+  fail "the programs of coreutils and binutils" "dpkg -L"
+fi
 # Kept to look at when a check failed.
-finish && rm -rf "$work" "$work-plain" "$work-prefix"
+finish && rm -rf "$work" "$work-plain" "$work-prefix" "$work-named" "$named"
