@@ -6,7 +6,7 @@
 # toolchain file). The tables: a column renamed,
 # a row that has lost a field, and one with a field too many. release-files.tsv, through the same
 # reader, renamed or short: its command, tools/release_files.py, the writer, CMake and
-# tools/release each stop, naming the fault.
+# tools/release each stop, naming the fault; and a Windows build whose name the zip's row lacks.
 # Usage: broken_table_test.sh SOURCE_DIR
 set -u
 source_dir=$1
@@ -97,6 +97,12 @@ sed 's/^kind\teach\twhat\tname$/kind\teach\twhat\tfile/' "$work/release-files.ts
 release_readers "renamed column" "column name"
 sed '$ s/\t[^\t]*$//' "$work/release-files.tsv" >"$project/release-files.tsv"
 release_readers "short row" "fields, the header"
+# A Windows program whose name the zip's row lacks: its configure stops.
+sed 's/^\(zip\t[^\t]*\) arm64\t/\1\t/' "$work/release-files.tsv" >"$project/release-files.tsv"
+expect_fails "release-files.tsv without arm64's zip: CMake for ARM64 Windows" "made for .*, not arm64" \
+  "$cmake" -S . -B "$work/windows" -DDELAY_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-windows.cmake \
+  -DDELAY_WINDOWS_ARCH=aarch64 -DDELAY_WINDOWS_COMPILER=clang
+rm -rf "$work/windows"
 cp "$work/release-files.tsv" "$project/release-files.tsv"
 
 for where in debian "=amd64" "Debian=amd64" "debian!amd64"; do
