@@ -23,16 +23,12 @@ shift 7
 runner=("$@")
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/../checks.sh"
+# shellcheck source=tests/packaging/packed_twice.sh
+source "$(dirname "$0")/packed_twice.sh"
 
 work=$build/deb-test
-rm -rf "$work"
-for round in 1 2; do
-  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" \
-    -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >"$work.log" 2>&1 || fail "cpack" "$(cat "$work.log")"
-done
+packed_twice "$build" "$work" DEB "$file" 1 || { finish; exit; }
 deb=$work/1/$file
-if [ -f "$deb" ]; then pass "package $file"; else fail "no package $file" "$(ls "$work/1")"; finish; exit; fi
-if cmp "$deb" "$work/2/$(basename "$deb")"; then pass reproducible; else fail reproducible; fi
 
 # The README's install and removal lines, as tools/try-fresh runs them for this release and
 # architecture: the first installs this very file, the second removes this package.

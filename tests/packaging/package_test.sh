@@ -22,22 +22,14 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do files+=("$1"); shift; done
 runner=("$@")
 # shellcheck source=tests/checks.sh
 source "$(dirname "$0")/../checks.sh"
+# shellcheck source=tests/packaging/packed_twice.sh
+source "$(dirname "$0")/packed_twice.sh"
 
-# In a folder of its own: build/PRESET/package is where users' own cpack runs put theirs.
+# In a folder of its own: build/PRESET/package is where users' own cpack runs put theirs. The
+# second pack after the archive's time resolution (2 s, a zip's) has passed.
 work=$build/package-test
-rm -rf "$work"
-for round in 1 2; do
-  [ $round -eq 1 ] || sleep 2
-  cpack --config "$build/CPackConfig.cmake" -B "$work/cpack" \
-    -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >/dev/null || fail "cpack"
-done
+packed_twice "$build" "$work" - "$name" 2 || { finish; exit; }
 archive=$work/1/$name
-if [ -f "$archive" ]; then pass "archive $name"; else fail "no archive $name" "$(ls "$work/1")"; finish; exit; fi
-if cmp "$archive" "$work/2/$(basename "$archive")"; then
-  pass "reproducible: packed again later, the same bytes"
-else
-  fail "reproducible: packed again later, the same bytes"
-fi
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

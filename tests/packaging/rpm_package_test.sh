@@ -25,16 +25,12 @@ runner=("$@")
 here=$(dirname "$0")
 # shellcheck source=tests/checks.sh
 source "$here/../checks.sh"
+# shellcheck source=tests/packaging/packed_twice.sh
+source "$here/packed_twice.sh"
 
 work=$build/rpm-test
-rm -rf "$work"
-for round in 1 2; do
-  cpack --config "$build/CPackConfig.cmake" -G RPM -B "$work/cpack" \
-    -D CPACK_OUTPUT_FILE_PREFIX="$work/$round" >"$work.log" 2>&1 || fail "cpack" "$(cat "$work.log")"
-done
+packed_twice "$build" "$work" RPM "$file" 1 || { finish; exit; }
 package=$work/1/$file
-if [ -f "$package" ]; then pass "package $file"; else fail "no package $file" "$(ls "$work/1")"; finish; exit; fi
-if cmp "$package" "$work/2/$file"; then pass reproducible; else fail reproducible; fi
 
 findings=$("$rpmlint" -c "$here/../../packaging/rpm/rpmlint.toml" "$package" 2>&1)
 # Its closing count, with the filtered findings counted apart on rpmlint 2.7 (Debian 13).
