@@ -9,21 +9,16 @@ tools/release (what it must make) and the tests.
 
 prints the name of every file of the KINDs (all, in the table's order), at VERSION (by default
 the placeholder VERSION, as the README names them)."""
+import functools
 import pathlib
-import subprocess
 import sys
+
+from tables import read
 
 root = pathlib.Path(__file__).resolve().parent.parent
 
 
-def read(reader, *columns):
-    """The rows that a table's one reader prints; a fault it names stops the caller."""
-    run = subprocess.run([root / "tools" / reader, *columns], stdout=subprocess.PIPE, text=True)
-    if run.returncode != 0:
-        sys.exit(run.returncode)
-    return [line.split("\t") for line in run.stdout.splitlines()]
-
-
+@functools.cache
 def debian_package():
     """The Debian package's name: its changelog's, in the top line."""
     return (root / "packaging/debian/changelog").read_text().split(" ", 1)[0]
