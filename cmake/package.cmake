@@ -26,17 +26,12 @@ install(TARGETS delay RUNTIME DESTINATION ${bin_dir} COMPONENT runtime)
 # An install, and so cpack, takes the binary as built and tested: it never builds it again first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # Before the README, which names its own archive. CPack adds the generator's extension.
-string(LENGTH "${DELAY_ARCHIVE_FILE}" length)
-string(LENGTH "${extension}" extension_length)
-math(EXPR stem_length "${length} - ${extension_length}")
-if(stem_length GREATER 0)
-  string(SUBSTRING "${DELAY_ARCHIVE_FILE}" ${stem_length} -1 suffix)
-endif()
-if(stem_length LESS 1 OR NOT suffix STREQUAL extension)
+string(REPLACE "." "[.]" extension_pattern "${extension}")
+if(NOT DELAY_ARCHIVE_FILE MATCHES "^(.+)${extension_pattern}$")
   message(FATAL_ERROR "release-files.tsv: ${DELAY_ARCHIVE_FILE} must end in ${extension}, as "
                       "${CPACK_GENERATOR} names it")
 endif()
-string(SUBSTRING "${DELAY_ARCHIVE_FILE}" 0 ${stem_length} CPACK_PACKAGE_FILE_NAME)
+set(CPACK_PACKAGE_FILE_NAME "${CMAKE_MATCH_1}")
 # The archives' own README, for whoever unpacks one; the repository's is for a checkout.
 include(cmake/user_readme.cmake)
 # At the archive's top, where whoever unpacks one looks first; in no plain install.

@@ -9,13 +9,16 @@
 include_guard(GLOBAL)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                                        ${CMAKE_CURRENT_LIST_DIR}/../release-files.tsv)
+# The table, read once a configure.
+execute_process(COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/../tools/release-files kind each name
+                OUTPUT_VARIABLE rows ERROR_VARIABLE error RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${error}")
+endif()
+set_property(GLOBAL PROPERTY DELAY_RELEASE_FILES "${rows}")
 
 function(delay_release_file kind out)
-  execute_process(COMMAND sh ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tools/release-files kind each name
-                  OUTPUT_VARIABLE rows ERROR_VARIABLE error RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${error}")
-  endif()
+  get_property(rows GLOBAL PROPERTY DELAY_RELEASE_FILES)
   string(REGEX MATCH "(^|\n)${kind}\t[^\n]*" row "${rows}")
   if(NOT row)
     message(FATAL_ERROR "release-files.tsv has no row for '${kind}'")
