@@ -1,7 +1,7 @@
 # The container images: one FROM-scratch image per row of targets.tsv, holding the binary that
-# its release preset built and tested (build/PRESET/delay), and the OCI archive of their index,
-# package/, beside the other release files, as release-files.tsv names it. Its tests read the archive, run
-# this host's image with podman, and build it again for the same digests.
+# its release preset built and tested (build/PRESET/delay), and the OCI archive of their index in
+# package/, beside the other release files, as release-files.tsv names it. Its tests read the
+# archive, run this host's image with podman, and build it again for the same digests.
 include(${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
 find_program(DELAY_BUILDAH buildah REQUIRED)
 find_program(DELAY_PODMAN podman REQUIRED)

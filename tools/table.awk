@@ -1,15 +1,15 @@
 # The one reader of the project's tables, targets.tsv, hosts.tsv and release-files.tsv, for
 # tools/targets, tools/hosts and tools/release-files (which take the options and name the table)
-# and through them for CMake and every tool. Lines starting with '#' are comments; the first other line is the header; fields are
-# separated by one tab. It prints the columns named in TABLE_WANTED of the rows that the table's
+# and through them for CMake and every tool. Lines starting with '#' are comments; the first
+# other line is the header; fields are separated by one tab. It prints the columns named in TABLE_WANTED of the rows that the table's
 # rule selects, tab-separated, one row a line. A column the table lacks, a row whose number of
 # fields is not the header's, or no header fails with status 2, names the fault on stderr and
 # prints nothing on stdout. POSIX awk only, so that a plain build needs neither bash nor Python.
 # The environment (awk's -v would read backslashes in values as escapes):
 #   TABLE_READER, TABLE_NAME   who reads which table, for the fault messages
 #   TABLE_WANTED               the columns to print, space-separated
-#   any table but hosts.tsv: TABLE_WHERE_COLUMN, TABLE_WHERE_VALUE, TABLE_NEGATED: only the rows whose
-#     column is (or, negated, is not) the value, where a column is given
+#   any table but hosts.tsv: TABLE_WHERE_COLUMN, TABLE_WHERE_VALUE, TABLE_NEGATED: only the
+#     rows whose column is (or, negated, is not) the value, where a column is given
 #   hosts.tsv: TABLE_PRESET, TABLE_HOST, TABLE_BY_PRESET, TABLE_BY_HOST: by its first-match rule
 #     (tools/hosts says how)
 function fault(message) {
